@@ -1,0 +1,60 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <array>
+#include <atomic>
+
+#include "engine/ParameterTable.h"
+
+// The plug-in's audio processor: a MIDI effect that follows the host transport and emits the
+// sequencer's notes. It owns the parameter state, the engine and the display cells the editor reads.
+class TolvaneProcessor : public juce::AudioProcessor
+{
+public:
+    TolvaneProcessor();
+    ~TolvaneProcessor() override;
+
+    const juce::String getName() const override;
+
+    void prepareToPlay(double sampleRate, int samplesPerBlock) override;
+    void releaseResources() override;
+    void processBlock(juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
+    using juce::AudioProcessor::processBlock;
+
+    double getTailLengthSeconds() const override;
+    bool acceptsMidi() const override;
+    bool producesMidi() const override;
+    bool isMidiEffect() const override;
+
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override;
+
+    int getNumPrograms() override;
+    int getCurrentProgram() override;
+    void setCurrentProgram(int index) override;
+    const juce::String getProgramName(int index) override;
+    void changeProgramName(int index, const juce::String& newName) override;
+
+    void getStateInformation(juce::MemoryBlock& destData) override;
+    void setStateInformation(const void* data, int sizeInBytes) override;
+
+    bool isBusesLayoutSupported(const BusesLayout& layouts) const override;
+
+    static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
+
+    // Display cells, written by the engine (and lcmCell by the editor), read by the editor.
+    std::atomic<float> clockMasterCell{0.0f};
+    std::atomic<float> loopMasterCell{0.0f};
+    std::atomic<float> pitchStepCell{0.0f};
+    std::atomic<float> velocityStepCell{0.0f};
+    std::atomic<float> bpmCell{0.0f};
+    std::atomic<float> lcmCell{0.0f};
+    std::atomic<float> cpuCell{0.0f};
+
+    juce::AudioProcessorValueTreeState parameters;
+    std::array<std::atomic<float>*, gyrelles::kNumParameters> rawParameters{};
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(TolvaneProcessor)
+};

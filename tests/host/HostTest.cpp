@@ -1,0 +1,105 @@
+// Loads the built VST3 bundle from the build tree through JUCE's VST3 hosting, as a DAW does, and
+// checks what a host sees of it.
+#include "engine/ParameterTable.h"
+#include "host/PluginHost.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+class HostTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        juce::String error;
+        plugin = gyrelles::host::loadBundle(juce::File(GYRELLES_BUNDLE), 48000.0, 512, error);
+        ASSERT_NE(plugin, nullptr) << error;
+        plugin->enableAllBuses();
+        plugin->prepareToPlay(48000.0, 512);
+    }
+    void TearDown() override
+    {
+        if (plugin != nullptr)
+            plugin->releaseResources();
+    }
+
+    juce::RangedAudioParameter* parameter(int index)
+    {
+        return dynamic_cast<juce::RangedAudioParameter*>(plugin->getParameters()[index]);
+    }
+
+    std::unique_ptr<juce::AudioPluginInstance> plugin;
+};
+
+TEST_F(HostTest, IdentityAndMidi)
+{
+    const auto desc = plugin->getPluginDescription();
+    EXPECT_EQ(desc.name, "Gyrelles");
+    EXPECT_EQ(desc.manufacturerName, "Tolvane");
+    EXPECT_EQ(desc.version, "1.2.0");
+    EXPECT_TRUE(desc.category.contains("Fx")) << desc.category;
+    EXPECT_TRUE(plugin->acceptsMidi());
+    EXPECT_TRUE(plugin->producesMidi());
+}
+
+TEST_F(HostTest, ParametersInHostOrderWithDefaults)
+{
+    const auto& table = gyrelles::parameterTable();
+    const auto& params = plugin->getParameters();
+    // JUCE's VST3 wrapper may add a bypass parameter after ours.
+    ASSERT_GE(params.size(), 191);
+    for (int i = 0; i < 191; ++i)
+    {
+        const auto& spec = table[static_cast<std::size_t>(i)];
+        auto* p = params[i];
+        EXPECT_EQ(p->getName(100), juce::String(spec.name)) << i;
+        const float expectedNormalised =
+            spec.isSwitch ? spec.defaultValue
+                          : (spec.defaultValue - spec.minimum) / (spec.maximum - spec.minimum);
+        EXPECT_NEAR(p->getValue(), expectedNormalised, 1.0e-4) << spec.id;
+        EXPECT_NEAR(p->getDefaultValue(), expectedNormalised, 1.0e-4) << spec.id;
+    }
+}
+
+TEST_F(HostTest, AudioComesBackSilent)
+{
+    juce::AudioBuffer<float> audio(2, 512);
+    for (int c = 0; c < audio.getNumChannels(); ++c)
+        for (int i = 0; i < 512; ++i)
+            audio.setSample(c, i, std::sin(0.01f * static_cast<float>(i)) + 0.5f);
+    juce::MidiBuffer midi;
+    plugin->processBlock(audio, midi);
+    EXPECT_EQ(audio.getMagnitude(0, 512), 0.0f);
+}
+
+TEST_F(HostTest, StateRoundTripThroughTheHostInterface)
+{
+    const auto& params = plugin->getParameters();
+    // One number, one switch per family kind, set to non-default values.
+    const std::pair<const char*, float> changes[] = {
+        {"midiPitch5", 0.25f},         {"midiControl3", 0.9f},  {"AnimationSpeed", 1.0f},
+        {"midiControl9", 0.0f},        {"midiLegato_7", 1.0f},  {"EuclideanType_3", 1.0f},
+        {"EuclideanReversed_2", 1.0f}, {"addController", 0.5f},
+    };
+    for (const auto& [id, value] : changes)
+        params[gyrelles::parameterIndex(id)]->setValueNotifyingHost(value);
+
+    juce::MemoryBlock chunk;
+    plugin->getStateInformation(chunk);
+    ASSERT_GT(chunk.getSize(), 0u);
+
+    juce::String error;
+    auto second = gyrelles::host::loadBundle(juce::File(GYRELLES_BUNDLE), 48000.0, 512, error);
+    ASSERT_NE(second, nullptr) << error;
+    second->setStateInformation(chunk.getData(), static_cast<int>(chunk.getSize()));
+    const auto& restored = second->getParameters();
+    for (int i = 0; i < 191; ++i)
+        EXPECT_NEAR(restored[i]->getValue(), params[i]->getValue(), 1.0e-4)
+            << gyrelles::parameterTable()[i].id;
+    for (const auto& [id, value] : changes)
+        EXPECT_NEAR(restored[gyrelles::parameterIndex(id)]->getValue(), value, 0.01) << id;
+}
+
+} // namespace
