@@ -10,3 +10,8 @@ if [ -z "${DISPLAY:-}" ]; then
 else
     ctest --output-on-failure "$@"
 fi
+
+# Editor lifetime checks under AddressSanitizer, in a build tree of their own.
+if [ -f ../scripts/test-asan.sh ]; then
+    bash ../scripts/test-asan.sh
+fi
