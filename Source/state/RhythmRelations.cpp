@@ -1,0 +1,299 @@
+#include "state/RhythmRelations.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace gyrelles::state
+{
+
+std::string VectorKey::text() const
+{
+    const int values[3] = {beats, steps, form};
+    std::string s;
+    for (int i = 0; i < parts; ++i)
+    {
+        s += std::to_string(values[i]);
+        if (i < 2)
+            s += ',';
+    }
+    return s;
+}
+
+void RhythmRelationTables::clear()
+{
+    *this = RhythmRelationTables{};
+}
+
+std::size_t RhythmRelationTables::memoryBytes() const
+{
+    return sizeof(*this) + rowOf.capacity() * sizeof(rowOf[0]) + rows.capacity() * sizeof(Row) +
+           bits.capacity() * sizeof(bits[0]) + ranks.capacity() * sizeof(ranks[0]) +
+           pairs.capacity() * sizeof(Pair) + keys.capacity() * sizeof(VectorKey);
+}
+
+// Builds the tables in one pass. The records of one vector A are gathered in dense scratch rows (a
+// pair per vector id B, a key per slot) and written out as a compact row when A changes; a vector A
+// whose records come back later is loaded into the scratch rows again, so the result never depends
+// on the records being grouped.
+class RelationParser
+{
+public:
+    using Pair = RhythmRelationTables::Pair;
+    using Row = RhythmRelationTables::Row;
+    static constexpr int fieldCount = 15;
+
+    explicit RelationParser(RhythmRelationTables& tables)
+        : t(tables), scratch(RhythmRelationTables::vectorIds), touched(RhythmRelationTables::bitmapWords),
+          subsetSlots(RhythmRelationTables::maxSlot + 1), komplexSlots(RhythmRelationTables::maxSlot + 1)
+    {
+    }
+
+    void run(std::string_view text)
+    {
+        t.rowOf.assign(RhythmRelationTables::vectorIds, -1);
+        // Rough sizes for the text's records (about 40 bytes each), so that the arrays rarely regrow.
+        const std::size_t records = text.size() / 32 + 16;
+        t.pairs.reserve(records);
+        t.keys.reserve(2 * records);
+
+        std::int64_t carried[fieldCount] = {};
+        const char* p = text.data();
+        const char* const end = p + text.size();
+        while (p < end)
+        {
+            std::int64_t v[fieldCount];
+            std::memcpy(v, carried, sizeof(v));
+            int tokens = 0;
+            bool ok = true;
+            for (;;)
+            {
+                std::int64_t value = 0;
+                if (!leadingInteger(p, end, value))
+                    ok = false;
+                else if (tokens < fieldCount)
+                    v[tokens] = value;
+                ++tokens;
+                while (p < end && *p != ',' && *p != '#')
+                    ++p;
+                if (p < end && *p == ',')
+                {
+                    ++p;
+                    continue;
+                }
+                break;
+            }
+            if (p < end)
+                ++p; // the "#"
+            if (!ok || !acceptable(v))
+            {
+                ++t.skipped;
+                continue;
+            }
+            std::memcpy(carried, v, sizeof(v));
+            store(v, std::clamp(tokens - 3, 0, 3));
+        }
+        flush();
+        if (replacedRows)
+            dropReplacedRows();
+
+        t.rows.shrink_to_fit();
+        t.bits.shrink_to_fit();
+        t.ranks.shrink_to_fit();
+        t.pairs.shrink_to_fit();
+        t.keys.shrink_to_fit();
+    }
+
+private:
+    // The token's leading integer as a decimal conversion reads it: white space, a sign, digits. Fails
+    // without digits or beyond 32 bits. Leaves `p` after the digits.
+    static bool leadingInteger(const char*& p, const char* end, std::int64_t& value)
+    {
+        while (p < end && (*p == ' ' || (*p >= '\t' && *p <= '\r')))
+            ++p;
+        bool negative = false;
+        if (p < end && (*p == '+' || *p == '-'))
+            negative = *p++ == '-';
+        const char* const digits = p;
+        std::int64_t n = 0;
+        while (p < end && *p >= '0' && *p <= '9')
+        {
+            n = n * 10 + (*p++ - '0');
+            if (n > 2147483648LL)
+                return false;
+        }
+        if (p == digits || (!negative && n > 2147483647LL))
+            return false;
+        value = negative ? -n : n;
+        return true;
+    }
+
+    static bool acceptable(const std::int64_t* v)
+    {
+        for (int i = 0; i < fieldCount; ++i)
+            if (v[i] < 0)
+                return false;
+        // Every value fits in 32 bits here.
+        const auto id = [](std::int64_t b, std::int64_t s, std::int64_t f)
+        { return RhythmRelationTables::vectorId(int(b), int(s), int(f)); };
+        return id(v[0], v[1], v[2]) >= 0 && id(v[3], v[4], v[5]) >= 0 &&
+               v[6] <= RhythmRelationTables::maxSlot && v[7] <= RhythmRelationTables::maxSlot &&
+               v[10] <= RhythmRelationTables::maxPercent && v[11] <= RhythmRelationTables::maxPercent &&
+               v[12] < RhythmRelationTables::sections;
+    }
+
+    void store(const std::int64_t* v, int keyParts)
+    {
+        const int a = RhythmRelationTables::vectorId(int(v[0]), int(v[1]), int(v[2]));
+        const int b = RhythmRelationTables::vectorId(int(v[3]), int(v[4]), int(v[5]));
+        if (a != current)
+        {
+            flush();
+            enter(a);
+        }
+        VectorKey key;
+        key.parts = static_cast<std::uint8_t>(keyParts);
+        key.beats = keyParts > 0 ? static_cast<std::uint8_t>(v[3]) : 0;
+        key.steps = keyParts > 1 ? static_cast<std::uint8_t>(v[4]) : 0;
+        key.form = keyParts > 2 ? static_cast<std::uint8_t>(v[5]) : 0;
+
+        const auto subsetSlot = static_cast<int>(v[6]), komplexSlot = static_cast<int>(v[7]);
+        const auto section = static_cast<std::size_t>(v[12]);
+        const auto subsetPercent = static_cast<std::uint8_t>(v[10]);
+        const auto komplexPercent = static_cast<std::uint8_t>(v[11]);
+
+        Pair& pr = scratch[static_cast<std::size_t>(b)];
+        touched[static_cast<std::size_t>(b / 64)] |= std::uint64_t{1} << (b % 64);
+        subsetMembers = subsetSlot;
+        subsetSlots[static_cast<std::size_t>(subsetSlot)] = key;
+        subsetTop = std::max(subsetTop, subsetSlot + 1);
+        pr.subset[section] = subsetPercent;
+        komplexMembers = komplexSlot;
+        komplexSlots[static_cast<std::size_t>(komplexSlot)] = key;
+        komplexTop = std::max(komplexTop, komplexSlot + 1);
+        pr.komplex[section] = komplexPercent;
+        pr.komplexMax = std::max(pr.komplexMax, komplexPercent);
+        ++t.stored;
+    }
+
+    // Makes `a` the vector whose records are gathered, with what earlier records stored for it.
+    void enter(int a)
+    {
+        current = a;
+        subsetMembers = komplexMembers = 0;
+        subsetTop = komplexTop = 0;
+        const std::int32_t r = t.rowOf[static_cast<std::size_t>(a)];
+        if (r < 0)
+            return;
+        const Row& row = t.rows[static_cast<std::size_t>(r)];
+        subsetMembers = row.subsetMembers;
+        komplexMembers = row.komplexMembers;
+        std::size_t next = row.firstPair;
+        for (int w = 0; w < RhythmRelationTables::bitmapWords; ++w)
+        {
+            const std::uint64_t word = t.bits[row.firstWord + static_cast<std::size_t>(w)];
+            touched[static_cast<std::size_t>(w)] = word;
+            for (std::uint64_t rest = word; rest != 0; rest &= rest - 1)
+                scratch[static_cast<std::size_t>(w * 64 + __builtin_ctzll(rest))] = t.pairs[next++];
+        }
+        std::copy_n(t.keys.begin() + row.subsetList, row.subsetSlots, subsetSlots.begin());
+        std::copy_n(t.keys.begin() + row.komplexList, row.komplexSlots, komplexSlots.begin());
+        subsetTop = static_cast<int>(row.subsetSlots);
+        komplexTop = static_cast<int>(row.komplexSlots);
+    }
+
+    // Writes the gathered vector out as a compact row and clears the scratch rows it used.
+    void flush()
+    {
+        if (current < 0)
+            return;
+        Row row;
+        row.subsetMembers = subsetMembers;
+        row.komplexMembers = komplexMembers;
+        row.firstWord = static_cast<std::uint32_t>(t.bits.size());
+        row.firstPair = static_cast<std::uint32_t>(t.pairs.size());
+        std::uint16_t rank = 0;
+        for (int w = 0; w < RhythmRelationTables::bitmapWords; ++w)
+        {
+            const std::uint64_t word = touched[static_cast<std::size_t>(w)];
+            t.bits.push_back(word);
+            t.ranks.push_back(rank);
+            rank = static_cast<std::uint16_t>(rank + __builtin_popcountll(word));
+            for (std::uint64_t rest = word; rest != 0; rest &= rest - 1)
+            {
+                Pair& pr = scratch[static_cast<std::size_t>(w * 64 + __builtin_ctzll(rest))];
+                t.pairs.push_back(pr);
+                pr = Pair{};
+            }
+            touched[static_cast<std::size_t>(w)] = 0;
+        }
+        row.subsetList = static_cast<std::uint32_t>(t.keys.size());
+        row.subsetSlots = static_cast<std::uint32_t>(subsetTop);
+        t.keys.insert(t.keys.end(), subsetSlots.begin(), subsetSlots.begin() + subsetTop);
+        std::fill_n(subsetSlots.begin(), subsetTop, VectorKey{});
+        row.komplexList = static_cast<std::uint32_t>(t.keys.size());
+        row.komplexSlots = static_cast<std::uint32_t>(komplexTop);
+        t.keys.insert(t.keys.end(), komplexSlots.begin(), komplexSlots.begin() + komplexTop);
+        std::fill_n(komplexSlots.begin(), komplexTop, VectorKey{});
+
+        // A vector gathered a second time replaces its earlier row.
+        std::int32_t& r = t.rowOf[static_cast<std::size_t>(current)];
+        if (r < 0)
+        {
+            r = static_cast<std::int32_t>(t.rows.size());
+            t.rows.push_back(row);
+        }
+        else
+        {
+            t.rows[static_cast<std::size_t>(r)] = row;
+            replacedRows = true;
+        }
+        current = -1;
+    }
+
+    // Copies the live rows' data into fresh arrays, leaving out what replaced rows held.
+    void dropReplacedRows()
+    {
+        RhythmRelationTables live;
+        for (Row& row : t.rows)
+        {
+            const std::size_t pairCount = t.ranks[row.firstWord + RhythmRelationTables::bitmapWords - 1] +
+                                          static_cast<std::size_t>(__builtin_popcountll(
+                                              t.bits[row.firstWord + RhythmRelationTables::bitmapWords - 1]));
+            const auto move = [&](auto& from, auto& to, std::uint32_t& first, std::size_t count)
+            {
+                const auto start = from.begin() + first;
+                first = static_cast<std::uint32_t>(to.size());
+                to.insert(to.end(), start, start + static_cast<long>(count));
+            };
+            std::uint32_t firstRank = row.firstWord;
+            move(t.bits, live.bits, row.firstWord, RhythmRelationTables::bitmapWords);
+            move(t.ranks, live.ranks, firstRank, RhythmRelationTables::bitmapWords);
+            move(t.pairs, live.pairs, row.firstPair, pairCount);
+            move(t.keys, live.keys, row.subsetList, row.subsetSlots);
+            move(t.keys, live.keys, row.komplexList, row.komplexSlots);
+        }
+        t.bits.swap(live.bits);
+        t.ranks.swap(live.ranks);
+        t.pairs.swap(live.pairs);
+        t.keys.swap(live.keys);
+    }
+
+    RhythmRelationTables& t;
+    int current = -1;
+    bool replacedRows = false;
+    std::int32_t subsetMembers = 0, komplexMembers = 0;
+    int subsetTop = 0, komplexTop = 0; // one past the highest slot written
+    std::vector<Pair> scratch;
+    std::vector<std::uint64_t> touched;
+    std::vector<VectorKey> subsetSlots, komplexSlots;
+};
+
+void RhythmRelationTables::parse(std::string_view text)
+{
+    clear();
+    if (text.empty())
+        return;
+    RelationParser(*this).run(text);
+}
+
+} // namespace gyrelles::state
