@@ -62,28 +62,16 @@ public:
         while (p < end)
         {
             std::int64_t v[fieldCount];
-            std::memcpy(v, carried, sizeof(v));
-            int tokens = 0;
-            bool ok = true;
-            for (;;)
+            const char* next = completeRecord(p, end, v);
+            int tokens = fieldCount;
+            bool ok = next != nullptr;
+            if (ok)
+                p = next;
+            else
             {
-                std::int64_t value = 0;
-                if (!leadingInteger(p, end, value))
-                    ok = false;
-                else if (tokens < fieldCount)
-                    v[tokens] = value;
-                ++tokens;
-                while (p < end && *p != ',' && *p != '#')
-                    ++p;
-                if (p < end && *p == ',')
-                {
-                    ++p;
-                    continue;
-                }
-                break;
+                std::memcpy(v, carried, sizeof(v));
+                ok = anyRecord(p, end, v, tokens);
             }
-            if (p < end)
-                ++p; // the "#"
             if (!ok || !acceptable(v))
             {
                 ++t.skipped;
@@ -95,15 +83,61 @@ public:
         flush();
         if (replacedRows)
             dropReplacedRows();
-
-        t.rows.shrink_to_fit();
-        t.bits.shrink_to_fit();
-        t.ranks.shrink_to_fit();
-        t.pairs.shrink_to_fit();
-        t.keys.shrink_to_fit();
+        // The arrays keep their reserved capacity: pages never written are never touched.
     }
 
 private:
+    // The common record: exactly 15 plain unsigned numbers of at most 9 digits, each ended by "," and
+    // the last by "#". Returns the position after the "#", or null when the record is anything else.
+    static const char* completeRecord(const char* p, const char* end, std::int64_t* v)
+    {
+        // Each field reads at most 10 characters and its separator, all inside the text.
+        constexpr std::ptrdiff_t longest = fieldCount * 11;
+        if (end - p < longest)
+            return nullptr;
+        for (int f = 0; f < fieldCount; ++f)
+        {
+            const char* const digits = p;
+            std::int64_t n = 0;
+            for (unsigned d; p - digits < 10 && (d = static_cast<unsigned char>(*p) - unsigned{'0'}) < 10;
+                 ++p)
+                n = n * 10 + d;
+            if (p == digits || p - digits > 9 || *p != (f < fieldCount - 1 ? ',' : '#'))
+                return nullptr;
+            v[f] = n;
+            ++p;
+        }
+        return p;
+    }
+
+    // Any other record: reads its tokens into `v` (fields it lacks keep their values) and counts them.
+    // Leaves `p` after the record's "#". False when a token does not begin with an integer.
+    static bool anyRecord(const char*& p, const char* end, std::int64_t* v, int& tokens)
+    {
+        tokens = 0;
+        bool ok = true;
+        for (;;)
+        {
+            std::int64_t value = 0;
+            if (!leadingInteger(p, end, value))
+                ok = false;
+            else if (tokens < fieldCount)
+                v[tokens] = value;
+            ++tokens;
+            while (p < end && *p != ',' && *p != '#')
+                ++p;
+            if (p < end && *p == ',')
+            {
+                ++p;
+                continue;
+            }
+            break;
+        }
+        if (p < end)
+            ++p; // the "#"
+        return ok;
+    }
+
     // The token's leading integer as a decimal conversion reads it: white space, a sign, digits. Fails
     // without digits or beyond 32 bits. Leaves `p` after the digits.
     static bool leadingInteger(const char*& p, const char* end, std::int64_t& value)

@@ -1,0 +1,86 @@
+// Medians of: the compact parse of the embedded data set, a stream-based tokenising of the same text
+// (std::getline on "#" and ",", a stringstream per record, std::stoi) as the straightforward design
+// does it, and the generator. Also prints the tables' memory.
+//   relation_bench [runs]
+#include "RelationGenerator.h"
+#include "state/RhythmRelationState.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace gyrelles;
+
+namespace
+{
+template <typename F> double medianMs(int runs, F&& f)
+{
+    std::vector<double> ms;
+    for (int i = 0; i < runs; ++i)
+    {
+        const auto t0 = std::chrono::steady_clock::now();
+        f();
+        ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    }
+    std::sort(ms.begin(), ms.end());
+    return ms[ms.size() / 2];
+}
+
+// Tokenises the text into the 15 carried values, the way a stream-based parse reads it, without
+// storing anything: the reference is the tokenising alone.
+long long streamTokenise(const std::string& text)
+{
+    std::istringstream in(text);
+    std::string record, token;
+    int values[15] = {};
+    long long checksum = 0;
+    while (std::getline(in, record, '#'))
+    {
+        std::stringstream fields(record);
+        std::string key;
+        for (int i = 0; std::getline(fields, token, ','); ++i)
+        {
+            const int v = std::stoi(token);
+            if (i < 15)
+                values[i] = v;
+            if (i == 3 || i == 4)
+                key += token + ",";
+            else if (i == 5)
+                key += token;
+        }
+        checksum += values[7] + static_cast<long long>(key.size());
+    }
+    return checksum;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
+    const std::string_view text = state::Data_Set_Internal;
+
+    state::RhythmRelationTables tables;
+    const double parseMs = medianMs(runs, [&] { tables.parse(text); });
+
+    const std::string copy(text);
+    long long checksum = 0;
+    const double streamMs = medianMs(std::max(1, runs / 3), [&] { checksum += streamTokenise(copy); });
+
+    const double generateMs = medianMs(3, [] { (void)datagen::generateRelationText(); });
+
+    std::printf("data set: %zu bytes, %zu records stored, %zu skipped, %zu related pairs\n", text.size(),
+                tables.recordsStored(), tables.recordsSkipped(), tables.pairCount());
+    std::printf("%-44s %10s\n", "measure (median)", "value");
+    std::printf("%-44s %10.1f ms\n", "compact parse into tables", parseMs);
+    std::printf("%-44s %10.1f ms\n", "stream-based tokenising (reference)", streamMs);
+    std::printf("%-44s %10.1f x\n", "speed-up over the reference", streamMs / parseMs);
+    std::printf("%-44s %10.2f MB\n", "table memory", tables.memoryBytes() / 1048576.0);
+    std::printf("%-44s %10.1f ms\n", "generator (text in memory)", generateMs);
+    std::printf("(checksum %lld)\n", checksum);
+    return 0;
+}
