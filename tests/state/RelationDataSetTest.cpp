@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <set>
@@ -116,8 +117,9 @@ TEST(RelationDataSet, FormatAndClosingRecords)
     EXPECT_EQ(d.formatError, "");
     ASSERT_FALSE(Data_Set_Internal.empty());
     EXPECT_EQ(Data_Set_Internal.back(), '#');
-    for (const char c : Data_Set_Internal)
-        ASSERT_TRUE(c >= 0x20 && c < 0x7f) << "not printable ASCII: " << int(c);
+    const auto bad = std::find_if(Data_Set_Internal.begin(), Data_Set_Internal.end(),
+                                  [](char c) { return c < 0x20 || c >= 0x7f; });
+    EXPECT_EQ(bad, Data_Set_Internal.end()) << "not printable ASCII at " << bad - Data_Set_Internal.begin();
     ASSERT_EQ(d.texts.size(), 6u);
     for (std::size_t i = 0; i < 6; ++i)
         EXPECT_EQ(d.texts[i], closingRecords[i]);
@@ -140,51 +142,64 @@ TEST(RelationDataSet, CoversExactlyTheListedVectors)
     EXPECT_EQ(found, expected);
 }
 
-TEST(RelationDataSet, FieldsFlagsAndPercentages)
+// The rule a record breaks, or "" when it keeps them all.
+static std::string contentError(const Record& r, const std::string& a, const std::string& b)
 {
-    std::size_t shorterKomplex[2] = {}, shorterNotKomplex[2] = {};
-    for (const Record& r : dataSet().records)
+    if (r[bBeats] < 5 || r[bBeats] > 32 || r[bSteps] < 3 || r[bSteps] > r[bBeats] - 2 || r[aForm] > 3 ||
+        r[bForm] > 3)
+        return "vector B or a form out of range";
+    if (r[section] > 5 || r[section] == 3)
+        return "section out of range";
+    if (r[subsetFlag] != (r[bBeats] <= r[aBeats] ? 1 : 0))
+        return "subset flag is not (B Beats <= A Beats)";
+    if (r[komplexFlag] > 1 ||
+        (r[komplexFlag] == 0 && (r[bBeats] >= r[aBeats] || r[section] == 0 || r[section] == 4)))
+        return "Komplex flag";
+    const int flags[2] = {r[subsetFlag], r[komplexFlag]};
+    const int percents[2] = {r[subsetPercent], r[komplexPercent]};
+    const int commons[2] = {r[commonSubsets], r[commonKomplex]};
+    const bool exact = r[section] == 0 || r[section] == 2 || r[section] == 4;
+    for (int i = 0; i < 2; ++i)
     {
-        SCOPED_TRACE(::testing::PrintToString(r));
-        ASSERT_TRUE(r[bBeats] >= 5 && r[bBeats] <= 32 && r[bSteps] >= 3 && r[bSteps] <= r[bBeats] - 2);
-        ASSERT_TRUE(r[aForm] <= 3 && r[bForm] <= 3);
-        ASSERT_TRUE(r[section] <= 5 && r[section] != 3);
-        ASSERT_EQ(r[subsetFlag], r[bBeats] <= r[aBeats] ? 1 : 0);
-        if (r[bBeats] >= r[aBeats])
-            ASSERT_EQ(r[komplexFlag], 1);
-        else if (r[section] == 0 || r[section] == 4)
-            ASSERT_EQ(r[komplexFlag], 1);
-        else
-        {
-            ASSERT_LE(r[komplexFlag], 1);
-            (r[komplexFlag] ? shorterKomplex : shorterNotKomplex)[r[section] == 5]++;
-        }
-        for (const auto [flag, pct, common] :
-             {std::array<int, 3>{r[subsetFlag], r[subsetPercent], r[commonSubsets]},
-              std::array<int, 3>{r[komplexFlag], r[komplexPercent], r[commonKomplex]}})
-        {
-            if (flag == 0)
-            {
-                ASSERT_EQ(pct, 0);
-                ASSERT_EQ(common, 0);
-            }
-            else if (r[section] == 0 || r[section] == 2 || r[section] == 4)
-                ASSERT_EQ(pct, 100);
-            else
-                ASSERT_TRUE(pct >= 71 && pct <= 100);
-        }
-        if (r[section] == 1 || r[section] == 5)
-            ASSERT_NE(r[aBeats], r[bBeats]);
+        if (flags[i] == 0 && (percents[i] != 0 || commons[i] != 0))
+            return "a percentage or common count without its flag";
+        if (flags[i] == 1 && (exact ? percents[i] != 100 : percents[i] < 71 || percents[i] > 100))
+            return "percentage out of its section's range";
     }
-    // Shorter vectors of the agreement sections are Komplex members in part of their records.
-    for (int s = 0; s < 2; ++s)
+    const bool bShorter = b.size() < a.size();
+    const std::string& shorter = bShorter ? b : a;
+    const std::string& longer = bShorter ? a : b;
+    switch (r[section])
     {
-        EXPECT_GT(shorterKomplex[s], 0u);
-        EXPECT_GT(shorterNotKomplex[s], 0u);
+    case 0:
+    case 4:
+    {
+        // Section 4 reads the longer pattern as a loop.
+        const std::string haystack = r[section] == 0 ? longer : longer + longer.substr(0, shorter.size() - 1);
+        if (a.size() == b.size() ? a != b : haystack.find(shorter) == std::string::npos)
+            return "not a run of the longer pattern";
+        break;
     }
+    case 2:
+        if (a.size() != b.size() || (a + a).find(b) == std::string::npos)
+            return "not a rotation";
+        break;
+    default:
+        if (a.size() == b.size())
+            return "equal Beats in an agreement section";
+        if (r[section] == 1 && bShorter)
+        {
+            int e = 0;
+            for (std::size_t i = 0; i < b.size(); ++i)
+                e += a[i] == b[i] ? 1 : 0;
+            if (r[subsetPercent] != 100 * e / static_cast<int>(b.size()))
+                return "subset percentage is not the agreement over B's cells";
+        }
+    }
+    return "";
 }
 
-TEST(RelationDataSet, SectionsRelateTheOnsetPatterns)
+TEST(RelationDataSet, ContentRules)
 {
     std::map<std::tuple<int, int, int>, std::string> patterns;
     for (int beats = 5; beats <= 32; ++beats)
@@ -192,44 +207,20 @@ TEST(RelationDataSet, SectionsRelateTheOnsetPatterns)
             for (int form = 0; form < 4; ++form)
                 patterns[{beats, steps, form}] = patternText(beats, steps, form);
 
+    std::size_t shorterKomplex[2] = {}, shorterNotKomplex[2] = {};
     for (const Record& r : dataSet().records)
     {
-        SCOPED_TRACE(::testing::PrintToString(r));
-        const std::string& a = patterns.at(vecA(r));
-        const std::string& b = patterns.at(vecB(r));
-        const bool bShorter = b.size() < a.size();
-        const std::string& shorter = bShorter ? b : a;
-        const std::string& longer = bShorter ? a : b;
-        switch (r[section])
-        {
-        case 0:
-            if (a.size() == b.size())
-                ASSERT_EQ(a, b);
-            else
-                ASSERT_NE(longer.find(shorter), std::string::npos);
-            break;
-        case 4:
-            if (a.size() == b.size())
-                ASSERT_EQ(a, b);
-            else
-                ASSERT_NE((longer + longer.substr(0, shorter.size() - 1)).find(shorter), std::string::npos);
-            break;
-        case 2:
-            ASSERT_EQ(a.size(), b.size());
-            ASSERT_NE((a + a).find(b), std::string::npos);
-            break;
-        case 1:
-            if (bShorter)
-            {
-                int e = 0;
-                for (std::size_t i = 0; i < b.size(); ++i)
-                    e += a[i] == b[i] ? 1 : 0;
-                ASSERT_EQ(r[subsetPercent], 100 * e / static_cast<int>(b.size()));
-            }
-            break;
-        default:
-            break;
-        }
+        const auto b = patterns.find(vecB(r));
+        ASSERT_NE(b, patterns.end()) << ::testing::PrintToString(r);
+        ASSERT_EQ(contentError(r, patterns.at(vecA(r)), b->second), "") << ::testing::PrintToString(r);
+        if ((r[section] == 1 || r[section] == 5) && r[bBeats] < r[aBeats])
+            (r[komplexFlag] ? shorterKomplex : shorterNotKomplex)[r[section] == 5]++;
+    }
+    // Shorter vectors of the agreement sections are Komplex members in part of their records.
+    for (int s = 0; s < 2; ++s)
+    {
+        EXPECT_GT(shorterKomplex[s], 0u);
+        EXPECT_GT(shorterNotKomplex[s], 0u);
     }
 }
 
@@ -241,13 +232,13 @@ TEST(RelationDataSet, OrderAndSlots)
     for (std::size_t i = 0; i < records.size(); ++i)
     {
         const Record& r = records[i];
-        SCOPED_TRACE(::testing::PrintToString(r));
         const bool newGroup = i == 0 || vecA(records[i - 1]) != vecA(r);
         if (newGroup)
         {
             if (i > 0)
             {
-                ASSERT_LT(vecA(records[i - 1]), vecA(r)) << "groups ascend by (Beats, Steps, form)";
+                ASSERT_LT(vecA(records[i - 1]), vecA(r))
+                    << "groups ascend by (Beats, Steps, form), record " << i;
                 finishedGroups.insert(vecA(records[i - 1]));
             }
             ASSERT_EQ(finishedGroups.count(vecA(r)), 0u) << "the records of a vector are contiguous";
@@ -259,12 +250,12 @@ TEST(RelationDataSet, OrderAndSlots)
             const Record& p = records[i - 1];
             ASSERT_LT(std::make_tuple(p[section], p[bBeats], p[bSteps], p[bForm]),
                       std::make_tuple(r[section], r[bBeats], r[bSteps], r[bForm]))
-                << "ascending by section, then B, with no (A, section, B) repeated";
+                << "ascending by section, then B, with no (A, section, B) repeated, record " << i;
         }
         subsets += r[subsetFlag];
         ++position;
-        ASSERT_EQ(r[subsetSlot], subsets);
-        ASSERT_EQ(r[komplexSlot], position);
-        ASSERT_GE(r[subsetSlot], 1);
+        ASSERT_EQ(r[subsetSlot], subsets) << "record " << i;
+        ASSERT_EQ(r[komplexSlot], position) << "record " << i;
+        ASSERT_GE(r[subsetSlot], 1) << "record " << i;
     }
 }
