@@ -16,20 +16,21 @@ const std::string_view Data_Set_Internal(gyrelles_relation_text_begin,
                                          static_cast<std::size_t>(gyrelles_relation_text_end -
                                                                   gyrelles_relation_text_begin));
 
-RhythmRelationTables rhythmRelations;
-
 namespace
 {
+RhythmRelationTables tables;
 std::once_flag parseOnce;
 int parses = 0;
 } // namespace
+
+const RhythmRelationTables& rhythmRelations = tables;
 
 void Subsets_Internal(int)
 {
     std::call_once(parseOnce,
                    []
                    {
-                       rhythmRelations.parse(Data_Set_Internal);
+                       tables.parse(Data_Set_Internal);
                        ++parses;
                    });
 }

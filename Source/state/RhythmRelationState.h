@@ -14,8 +14,8 @@ namespace gyrelles::state
 // The data-set text compiled into the plug-in: a view of the embedded bytes, not a copy.
 extern const std::string_view Data_Set_Internal;
 
-// Filled once per process by Subsets_Internal.
-extern RhythmRelationTables rhythmRelations;
+// The process-wide tables, read-only to everyone but Subsets_Internal, which fills them once.
+extern const RhythmRelationTables& rhythmRelations;
 
 // Parses Data_Set_Internal into rhythmRelations the first time it is called in the process; later
 // calls return at once. The argument is unused.

@@ -25,9 +25,9 @@ struct RhythmVector
     int form = 0; // 0 P, 1 I, 2 R, 3 RI
 };
 
-// What a list slot holds: the B fields (Beats, Steps, form) of the record that wrote it last. A record
-// with fewer than six fields writes a shorter key; `parts` says how many of the three it had, and an
-// unwritten slot has none.
+// What a list slot holds: the B fields (Beats, Steps, form) of the record that wrote it last, as the
+// numbers they were read as. A record with fewer than six fields writes a shorter key; `parts` says
+// how many of the three it had, and an unwritten slot has none.
 struct VectorKey
 {
     std::uint8_t beats = 0;

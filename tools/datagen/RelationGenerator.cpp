@@ -2,6 +2,7 @@
 
 #include "RhythmPattern.h"
 
+#include <algorithm>
 #include <bitset>
 #include <cstdint>
 #include <vector>
