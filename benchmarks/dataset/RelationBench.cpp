@@ -1,7 +1,7 @@
 // Medians of: the compact parse of the embedded data set, a stream-based tokenising of the same text
 // (std::getline on "#" and ",", a stringstream per record, std::stoi) as the straightforward design
 // does it, and the generator. Also prints the tables' memory.
-//   relation_bench [runs]
+//   relation_bench [runs]   (default 9)
 #include "RelationGenerator.h"
 #include "state/RhythmRelationState.h"
 
@@ -64,7 +64,9 @@ int main(int argc, char** argv)
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
     const std::string_view text = state::Data_Set_Internal;
 
+    // The first parse also faults in the embedded text's pages, as the editor's first frame does.
     state::RhythmRelationTables tables;
+    const double firstMs = medianMs(1, [&] { tables.parse(text); });
     const double parseMs = medianMs(runs, [&] { tables.parse(text); });
 
     const std::string copy(text);
@@ -76,6 +78,7 @@ int main(int argc, char** argv)
     std::printf("data set: %zu bytes, %zu records stored, %zu skipped, %zu related pairs\n", text.size(),
                 tables.recordsStored(), tables.recordsSkipped(), tables.pairCount());
     std::printf("%-44s %10s\n", "measure (median)", "value");
+    std::printf("%-44s %10.1f ms\n", "first parse in the process", firstMs);
     std::printf("%-44s %10.1f ms\n", "compact parse into tables", parseMs);
     std::printf("%-44s %10.1f ms\n", "stream-based tokenising (reference)", streamMs);
     std::printf("%-44s %10.1f x\n", "speed-up over the reference", streamMs / parseMs);
