@@ -1,18 +1,177 @@
 #include "PluginEditor.h"
 
 #include "PluginProcessor.h"
+#include "editor/Background.h"
+#include "editor/PageLogic.h"
+#include "state/PageState.h"
+
+using namespace gyrelles::editor;
 
 TolvaneProcessorEditor::TolvaneProcessorEditor(TolvaneProcessor& p, juce::AudioProcessorValueTreeState& vts)
-    : juce::AudioProcessorEditor(p), processor(p), valueTreeState(vts)
+    : juce::AudioProcessorEditor(p), clockMaster(p.clockMasterCell), loopMaster(p.loopMasterCell),
+      pitchStep(p.pitchStepCell), velocityStep(p.velocityStepCell), bpm(p.bpmCell), lcm(p.lcmCell),
+      cpu(p.cpuCell), valueTreeState(vts)
 {
+    // The size changes from zero, so the layout pass runs here, before any attachment exists.
     setSize(875, 500);
+    startTimerHz(34);
+    addLabels();
+    addControlsAndBind();
 }
 
-TolvaneProcessorEditor::~TolvaneProcessorEditor() = default;
+TolvaneProcessorEditor::~TolvaneProcessorEditor()
+{
+    stopTimer();
+}
+
+void TolvaneProcessorEditor::addLabels()
+{
+    const auto& table = controlTable();
+    for (const auto& spec : table)
+    {
+        if (spec.kind != Kind::Label)
+            continue;
+        auto& l = labels[static_cast<std::size_t>(spec.slot)].control;
+        l.setComponentID(spec.key);
+        if (spec.textWhen == When::Constructor)
+            l.setText(spec.text, juce::dontSendNotification);
+    }
+    applyPlaces(true);
+    for (auto& slot : labels)
+        addAndMakeVisible(slot.control);
+}
+
+void TolvaneProcessorEditor::addControlsAndBind()
+{
+    for (const auto& spec : controlTable())
+    {
+        const auto slot = static_cast<std::size_t>(spec.slot);
+        const bool named = !spec.name.empty();
+        const bool bound = named && valueTreeState.getParameter(spec.name) != nullptr;
+        switch (spec.kind)
+        {
+        case Kind::Label:
+            break;
+        case Kind::Combo:
+        {
+            auto& s = combos[slot];
+            s.control.setComponentID(spec.key);
+            addAndMakeVisible(s.control);
+            if (bound)
+                s.attachment = std::make_unique<ComboIdAttachment>(valueTreeState, spec.name, s.control);
+            break;
+        }
+        case Kind::Slider:
+        {
+            auto& s = sliders[slot];
+            s.control.setComponentID(spec.key);
+            addAndMakeVisible(s.control);
+            if (bound)
+                s.attachment = std::make_unique<SliderAttachment>(valueTreeState, spec.name, s.control);
+            break;
+        }
+        case Kind::Toggle:
+        {
+            auto& s = toggles[slot];
+            s.control.setComponentID(spec.key);
+            addAndMakeVisible(s.control);
+            if (spec.textWhen == When::Constructor)
+                s.control.setButtonText(spec.text);
+            if (bound)
+                s.attachment = std::make_unique<ButtonAttachment>(valueTreeState, spec.name, s.control);
+            break;
+        }
+        }
+    }
+}
+
+juce::Component& TolvaneProcessorEditor::control(int index)
+{
+    const auto& spec = controlTable()[static_cast<std::size_t>(index)];
+    const auto slot = static_cast<std::size_t>(spec.slot);
+    switch (spec.kind)
+    {
+    case Kind::Label:
+        return labels[slot].control;
+    case Kind::Combo:
+        return combos[slot].control;
+    case Kind::Slider:
+        return sliders[slot].control;
+    case Kind::Toggle:
+        break;
+    }
+    return toggles[slot].control;
+}
+
+bool TolvaneProcessorEditor::isBound(int index) const
+{
+    const auto& spec = controlTable()[static_cast<std::size_t>(index)];
+    const auto slot = static_cast<std::size_t>(spec.slot);
+    switch (spec.kind)
+    {
+    case Kind::Label:
+        return false;
+    case Kind::Combo:
+        return combos[slot].attachment != nullptr;
+    case Kind::Slider:
+        return sliders[slot].attachment != nullptr;
+    case Kind::Toggle:
+        break;
+    }
+    return toggles[slot].attachment != nullptr;
+}
+
+namespace
+{
+std::size_t slotOf(Ctl family, int number, Kind kind)
+{
+    const int index = controlIndex(family, number);
+    jassert(index >= 0 && controlTable()[static_cast<std::size_t>(index)].kind == kind);
+    juce::ignoreUnused(kind);
+    return static_cast<std::size_t>(controlTable()[static_cast<std::size_t>(index)].slot);
+}
+} // namespace
+
+juce::Label& TolvaneProcessorEditor::label(Ctl family, int number)
+{
+    return labels[slotOf(family, number, Kind::Label)].control;
+}
+
+juce::ComboBox& TolvaneProcessorEditor::combo(Ctl family, int number)
+{
+    return combos[slotOf(family, number, Kind::Combo)].control;
+}
+
+juce::Slider& TolvaneProcessorEditor::slider(Ctl family, int number)
+{
+    return sliders[slotOf(family, number, Kind::Slider)].control;
+}
+
+juce::ToggleButton& TolvaneProcessorEditor::toggle(Ctl family, int number)
+{
+    return toggles[slotOf(family, number, Kind::Toggle)].control;
+}
 
 void TolvaneProcessorEditor::paint(juce::Graphics& g)
 {
-    g.fillAll(juce::Colours::black);
+    // Page switch: a page toggle that is on while its page flag is clear makes its page the one
+    // on show.
+    std::array<bool, 6> pageToggleOn{};
+    for (int page = 0; page < 6; ++page)
+        pageToggleOn[static_cast<std::size_t>(page)] = toggle(Ctl::PageToggle, page).getToggleState();
+    switchPages(pageToggleOn, [this] { page_Visibility(); });
+
+    drawBackground(g, gyrelles::pages::currentPage(), getWidth());
 }
 
-void TolvaneProcessorEditor::resized() {}
+void TolvaneProcessorEditor::timerCallback()
+{
+    // Every tick asks for a frame; the frame cycle does the work.
+    repaint();
+}
+
+// The morph pad's mouse handling lives with the pad.
+void TolvaneProcessorEditor::mouseMove(const juce::MouseEvent&) {}
+void TolvaneProcessorEditor::mouseDown(const juce::MouseEvent&) {}
+void TolvaneProcessorEditor::mouseDrag(const juce::MouseEvent&) {}
+void TolvaneProcessorEditor::mouseUp(const juce::MouseEvent&) {}

@@ -2,21 +2,145 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "editor/ComboIdAttachment.h"
+#include "editor/ControlTable.h"
+#include "editor/DisplayComponents.h"
+
+#include <array>
+#include <memory>
+
 class TolvaneProcessor;
 
-// The plug-in window: fixed 875 x 500.
-class TolvaneProcessorEditor : public juce::AudioProcessorEditor
+// The plug-in window: fixed 875 x 500, six pages. The controls are built, laid out and bound by
+// walking the control and layout tables (Source/editor/); this class holds them and glues them to
+// the page logic, the paint cycle and the change handlers.
+class TolvaneProcessorEditor : public juce::AudioProcessorEditor, public juce::Timer
 {
 public:
+    using Ctl = gyrelles::editor::Ctl;
+
     TolvaneProcessorEditor(TolvaneProcessor&, juce::AudioProcessorValueTreeState&);
     ~TolvaneProcessorEditor() override;
 
+    void mouseMove(const juce::MouseEvent&) override;
+    void mouseDown(const juce::MouseEvent&) override;
+    void mouseDrag(const juce::MouseEvent&) override;
+    void mouseUp(const juce::MouseEvent&) override;
     void paint(juce::Graphics&) override;
     void resized() override;
+    void timerCallback() override;
+
+    // Shows the controls of the page on show and hides the rest (Source/editor/Visibility.cpp).
+    void page_Visibility();
+    // Make the parallel, legato or ratchet row the visible per-step row of page 2.
+    void changeAUXView_P();
+    void changeAUXView_L();
+    void changeAUXView_R();
+
+    // Family members by number (see ControlTable.h); the one-argument forms give the first member.
+    juce::Label& label(Ctl family, int number);
+    juce::ComboBox& combo(Ctl family, int number);
+    juce::Slider& slider(Ctl family, int number);
+    juce::ToggleButton& toggle(Ctl family, int number);
+    juce::Label& label(Ctl family) { return label(family, gyrelles::editor::firstNumber(family)); }
+    juce::ComboBox& combo(Ctl family) { return combo(family, gyrelles::editor::firstNumber(family)); }
+    juce::Slider& slider(Ctl family) { return slider(family, gyrelles::editor::firstNumber(family)); }
+    juce::ToggleButton& toggle(Ctl family) { return toggle(family, gyrelles::editor::firstNumber(family)); }
+
+    // The control of row `index` of controlTable().
+    juce::Component& control(int index);
+    // Whether the control of row `index` is bound to a parameter.
+    bool isBound(int index) const;
+
+    // Display components: the editor's handles to the processor's display cells.
+    CurrentClockMaster clockMaster;
+    CurrentLoopMaster loopMaster;
+    CurrentPitchStep pitchStep;
+    CurrentVelocityStep velocityStep;
+    CurrentBPM bpm;
+    CurrentLCM lcm;
+    CurrentCPU cpu;
 
 private:
-    TolvaneProcessor& processor;
+    using SliderAttachment = juce::AudioProcessorValueTreeState::SliderAttachment;
+    using ButtonAttachment = juce::AudioProcessorValueTreeState::ButtonAttachment;
+
+    // Each control is followed by its attachment, so that the attachment is destroyed first.
+    struct LabelSlot
+    {
+        juce::Label control;
+    };
+    struct ComboSlot
+    {
+        juce::ComboBox control;
+        std::unique_ptr<gyrelles::editor::ComboIdAttachment> attachment;
+    };
+    struct SliderSlot
+    {
+        juce::Slider control;
+        std::unique_ptr<SliderAttachment> attachment;
+    };
+    struct ToggleSlot
+    {
+        juce::ToggleButton control;
+        std::unique_ptr<ButtonAttachment> attachment;
+    };
+
+    // Construction steps (PluginEditor.cpp) and the layout pass (editor/Layout.cpp).
+    void addLabels();
+    void addControlsAndBind();
+    void applyControlProperties();
+    void applyPlaces(bool constructorLooks);
+    void applyInitialStates();
+    void changeAUXView(int row);
+
+    // Change handlers, installed by the layout pass (editor/HandlerHooks.cpp). One per family; the
+    // argument is the member's number.
+public:
+    void installHandlers();
+    void pitchStepChanged(int step);
+    void octaveLowChanged(int step);
+    void octaveHighChanged(int step);
+    void barSliderChanged(int bar);
+    void swingChanged(int);
+    void morphPositionChanged(int);
+    void animationSpeedChanged(int);
+    void morphSensitivityChanged(int);
+    void subsetVarianceChanged(int);
+    void randomizerChanged(int);
+    void viewerSelectorChanged(int);
+    void subSetsChanged(int);
+    void cycleSequencerChanged(int);
+    void stepSizeChanged(int);
+    void ratchetLoopChanged(int);
+    void rangeValueChanged(int);
+    void euclideanTypeOrSpeedChanged(int sequencer);
+    void euclideanBeatsOrStepsChanged(int sequencer);
+    void euclideanOffsetChanged(int sequencer);
+    void euclideanSwitchChanged(int sequencer);
+    void velocityMuteChanged(int step);
+    void killChanged(int step);
+    void muteChanged(int step);
+    void quantiserChanged(int pitchClass);
+    void pitchInvertChanged(int);
+    void realNoteNameChanged(int);
+    void auxSelectorChanged(int row);
+    void octaveSelectorChanged(int view);
+    void recordSequencerChanged(int);
+    void modeChanged(int);
+    void inputModeChanged(int mode);
+    void subsetFilterChanged(int filter);
+    void kMapChanged(int group);
+    void includePitchChanged(int);
+    void noAction(int); // the handlers that do nothing: their states are read elsewhere
+
+private:
     juce::AudioProcessorValueTreeState& valueTreeState;
+
+    std::array<LabelSlot, gyrelles::editor::kNumLabels> labels;
+    std::array<ComboSlot, gyrelles::editor::kNumCombos> combos;
+    std::array<SliderSlot, gyrelles::editor::kNumSliders> sliders;
+    std::array<ToggleSlot, gyrelles::editor::kNumToggles> toggles;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(TolvaneProcessorEditor)
 };

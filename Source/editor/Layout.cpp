@@ -1,0 +1,221 @@
+// The layout pass: walks the control table (styles, ranges, items, radio groups, texts), the layout
+// table (bounds, colours, fonts) and the initial states, then installs the change handlers last so
+// that no handler runs during the pass.
+
+#include "PluginEditor.h"
+#include "editor/LayoutTable.h"
+#include "editor/PageLogic.h"
+
+using namespace gyrelles::editor;
+
+namespace
+{
+
+juce::Slider::SliderStyle sliderStyle(SliderStyle style)
+{
+    switch (style)
+    {
+    case SliderStyle::LinearHorizontal:
+        return juce::Slider::LinearHorizontal;
+    case SliderStyle::LinearBar:
+        return juce::Slider::LinearBar;
+    case SliderStyle::LinearVertical:
+    case SliderStyle::None:
+        break;
+    }
+    return juce::Slider::LinearVertical;
+}
+
+juce::Justification justification(Justify j)
+{
+    switch (j)
+    {
+    case Justify::Left:
+        return juce::Justification::left;
+    case Justify::Right:
+        return juce::Justification::right;
+    case Justify::Centred:
+    case Justify::Default:
+        break;
+    }
+    return juce::Justification::centred;
+}
+
+bool has(const Look& look, Role role)
+{
+    return (look.roles & (1u << role)) != 0;
+}
+
+juce::Colour colourOf(const Look& look, Role role)
+{
+    return juce::Colour(look.colour[role]);
+}
+
+void applyLook(juce::Component& c, Kind kind, const Look& look)
+{
+    switch (kind)
+    {
+    case Kind::Label:
+    {
+        auto& l = static_cast<juce::Label&>(c);
+        if (look.fontHeight > 0)
+            l.setFont(juce::Font(look.fontHeight, look.bold ? juce::Font::bold : juce::Font::plain));
+        if (look.justify != Justify::Default)
+            l.setJustificationType(justification(look.justify));
+        if (has(look, TextRole))
+            l.setColour(juce::Label::textColourId, colourOf(look, TextRole));
+        break;
+    }
+    case Kind::Slider:
+    {
+        const std::pair<Role, int> roles[] = {{ThumbRole, juce::Slider::thumbColourId},
+                                              {TrackRole, juce::Slider::trackColourId},
+                                              {BackgroundRole, juce::Slider::backgroundColourId}};
+        for (const auto& [role, colourId] : roles)
+            if (has(look, role))
+                c.setColour(colourId, colourOf(look, role));
+        break;
+    }
+    case Kind::Toggle:
+    {
+        const std::pair<Role, int> roles[] = {{TextRole, juce::ToggleButton::textColourId},
+                                              {TickRole, juce::ToggleButton::tickColourId},
+                                              {TickDisabledRole, juce::ToggleButton::tickDisabledColourId}};
+        for (const auto& [role, colourId] : roles)
+            if (has(look, role))
+                c.setColour(colourId, colourOf(look, role));
+        break;
+    }
+    case Kind::Combo:
+        if (has(look, BackgroundRole))
+            c.setColour(juce::ComboBox::backgroundColourId, colourOf(look, BackgroundRole));
+        break;
+    }
+}
+
+} // namespace
+
+void TolvaneProcessorEditor::resized()
+{
+    applyControlProperties();
+    applyPlaces(false);
+    applyInitialStates();
+    installHandlers();
+}
+
+void TolvaneProcessorEditor::applyControlProperties()
+{
+    const auto& table = controlTable();
+    for (std::size_t i = 0; i < table.size(); ++i)
+    {
+        const auto& spec = table[i];
+        auto& c = control(static_cast<int>(i));
+        switch (spec.kind)
+        {
+        case Kind::Label:
+            if (spec.textWhen == When::Layout)
+                static_cast<juce::Label&>(c).setText(spec.text, juce::dontSendNotification);
+            break;
+        case Kind::Slider:
+        {
+            auto& s = static_cast<juce::Slider&>(c);
+            s.setSliderStyle(sliderStyle(spec.style));
+            s.setTextBoxStyle(juce::Slider::NoTextBox, false, 90, 0);
+            s.setPopupDisplayEnabled(spec.popup, false, this, 2000);
+            if (!spec.rangeFromParameter)
+                s.setRange(spec.minimum, spec.maximum, spec.interval);
+            if (!spec.suffix.empty())
+                s.setTextValueSuffix(spec.suffix);
+            break;
+        }
+        case Kind::Combo:
+        {
+            auto& box = static_cast<juce::ComboBox&>(c);
+            box.clear(juce::dontSendNotification);
+            for (const auto& [id, text] : *spec.items)
+                box.addItem(text, id);
+            break;
+        }
+        case Kind::Toggle:
+        {
+            auto& t = static_cast<juce::ToggleButton&>(c);
+            if (spec.radioGroup != 0)
+                t.setRadioGroupId(spec.radioGroup);
+            if (spec.textWhen == When::Layout)
+                t.setButtonText(spec.text);
+            break;
+        }
+        }
+    }
+}
+
+void TolvaneProcessorEditor::applyPlaces(bool constructorLooks)
+{
+    const int w = getWidth();
+    const int h = getHeight();
+    for (const auto& place : layoutTable())
+    {
+        if (constructorLooks && !place.byConstructor)
+            continue;
+        for (int i = 0; i < place.count; ++i)
+        {
+            const int index = controlIndex(place.family, place.first + i);
+            const auto kind = controlTable()[static_cast<std::size_t>(index)].kind;
+            auto& c = control(index);
+            if (!constructorLooks)
+            {
+                const int x = (place.xFromCentre ? w / 2 : 0) + place.x + place.dx * i;
+                const int y = (place.yFromBottom ? h : 0) + place.y + place.dy * i + rowOffset(place.flag);
+                c.setBounds(x, y, place.w, place.h);
+            }
+            if (constructorLooks == place.byConstructor)
+                applyLook(c, kind, place.look);
+        }
+    }
+}
+
+void TolvaneProcessorEditor::applyInitialStates()
+{
+    const auto& table = controlTable();
+    for (std::size_t i = 0; i < table.size(); ++i)
+    {
+        const auto& spec = table[i];
+        auto& c = control(static_cast<int>(i));
+        if (spec.layoutHides)
+            c.setVisible(false);
+        switch (spec.kind)
+        {
+        case Kind::Combo:
+            static_cast<juce::ComboBox&>(c).setSelectedId(spec.firstId, juce::sendNotificationAsync);
+            break;
+        case Kind::Slider:
+            if (spec.hasInitialValue)
+                static_cast<juce::Slider&>(c).setValue(spec.initialValue, juce::sendNotificationAsync);
+            break;
+        case Kind::Toggle:
+        {
+            auto& t = static_cast<juce::ToggleButton&>(c);
+            switch (spec.initial)
+            {
+            case Initial::OnSync:
+                t.setToggleState(true, juce::sendNotificationSync);
+                break;
+            case Initial::OffSync:
+                t.setToggleState(false, juce::sendNotificationSync);
+                break;
+            case Initial::OnSilent:
+                t.setToggleState(true, juce::dontSendNotification);
+                break;
+            case Initial::OffSilent:
+                t.setToggleState(false, juce::dontSendNotification);
+                break;
+            case Initial::None:
+                break;
+            }
+            break;
+        }
+        case Kind::Label:
+            break;
+        }
+    }
+}

@@ -1,0 +1,120 @@
+// The control and layout tables on their own, and the page logic that needs no control.
+#include "editor/ControlTable.h"
+#include "editor/LayoutTable.h"
+#include "editor/PageLogic.h"
+#include "engine/ParameterTable.h"
+#include "state/PageState.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+using namespace gyrelles::editor;
+
+namespace
+{
+
+TEST(ControlTable, KindsCountAndEveryParameterNamedOnce)
+{
+    std::map<Kind, int> kinds;
+    std::map<std::string, int> names;
+    for (const auto& c : controlTable())
+    {
+        ++kinds[c.kind];
+        if (!c.name.empty())
+            ++names[c.name];
+    }
+    EXPECT_EQ(kinds[Kind::Label], 193);
+    EXPECT_EQ(kinds[Kind::Combo], 31);
+    EXPECT_EQ(kinds[Kind::Slider], 87);
+    EXPECT_EQ(kinds[Kind::Toggle], 182);
+
+    for (const auto& p : gyrelles::parameterTable())
+        EXPECT_EQ(names[p.id], 1) << p.id;
+    int unbound = 0;
+    for (const auto& [name, count] : names)
+    {
+        EXPECT_EQ(count, 1) << name;
+        unbound += gyrelles::parameterIndex(name) < 0 ? 1 : 0;
+    }
+    EXPECT_EQ(unbound, 66);
+}
+
+TEST(LayoutTable, PlacesEveryControlOnceExceptTheInvertLabel)
+{
+    std::vector<int> placed(controlTable().size(), 0);
+    for (const auto& p : layoutTable())
+        for (int i = 0; i < p.count; ++i)
+        {
+            const int index = controlIndex(p.family, p.first + i);
+            ASSERT_GE(index, 0) << static_cast<int>(p.family) << " #" << p.first + i;
+            ++placed[static_cast<std::size_t>(index)];
+        }
+    for (std::size_t i = 0; i < placed.size(); ++i)
+    {
+        const bool invert = controlTable()[i].family == Ctl::InvertLabel;
+        EXPECT_EQ(placed[i], invert ? 0 : 1) << controlTable()[i].key;
+    }
+}
+
+class PageLogicTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { gyrelles::pages::showOnly(0); }
+    void TearDown() override { gyrelles::pages::showOnly(0); }
+};
+
+TEST_F(PageLogicTest, SwitchEndsOnTheHighestToggleOnAndCountsEachSwitch)
+{
+    struct Case
+    {
+        std::array<bool, 6> toggles;
+        int startPage, endPage, switches;
+    };
+    const Case cases[] = {
+        {{true, false, false, false, false, false}, 0, 0, 0}, // nothing to do
+        {{false, false, false, true, false, false}, 0, 3, 1},
+        {{false, false, true, false, true, false}, 0, 4, 2},  // "Page_2" and "Page_4" on together
+        {{true, false, false, false, false, false}, 3, 0, 1}, // a new editor's "Page_0" brings page 0 back
+    };
+    for (const auto& c : cases)
+    {
+        gyrelles::pages::showOnly(c.startPage);
+        int calls = 0;
+        EXPECT_EQ(switchPages(c.toggles, [&calls] { ++calls; }), c.switches);
+        EXPECT_EQ(calls, c.switches);
+        EXPECT_EQ(gyrelles::pages::currentPage(), c.endPage);
+        int set = 0;
+        for (int p = 0; p < 6; ++p)
+            set += gyrelles::pages::pageFlag(p) ? 1 : 0;
+        EXPECT_EQ(set, 1);
+    }
+}
+
+TEST_F(PageLogicTest, SubViewFlagsFollowTheSelectorsOnPage2AndClearElsewhere)
+{
+    gyrelles::pages::showOnly(2);
+    updateSubViewFlags({false, true, true}, {true, false, false}); // the last one found on wins
+    EXPECT_FALSE(page_2a);
+    EXPECT_FALSE(page_2b);
+    EXPECT_TRUE(page_2c);
+    EXPECT_TRUE(page_2d);
+    EXPECT_FALSE(page_2e);
+    EXPECT_EQ(rowOffset(RowFlag::Page2d), 1);
+    EXPECT_EQ(rowOffset(RowFlag::Page2e), 0);
+
+    gyrelles::pages::showOnly(3);
+    updateSubViewFlags({true, false, false}, {false, true, false});
+    for (const bool flag : {page_2a, page_2b, page_2c, page_2d, page_2e, page_2f})
+        EXPECT_FALSE(flag);
+}
+
+TEST(PageLogic, RatchetsShowWithTheRatchetRowOrALoop)
+{
+    EXPECT_FALSE(ratchetsVisible(false, 1));
+    EXPECT_TRUE(ratchetsVisible(false, 2));
+    EXPECT_TRUE(ratchetsVisible(true, 1));
+}
+
+} // namespace
