@@ -705,24 +705,29 @@ void Sequencer::releasePendingLegato(BlockOutput& out)
                 o.bytes[2] = e.bytes[2];
             }
         });
-    if (legatoPending == 1 && legatoPendingNote >= 0 && legatoPendingNote <= 127 &&
-        out.count < BlockOutput::kCapacity)
+    // A pending legato note whose note-on was just dropped never sounded and needs no release.
+    const auto releaseNote = [&](int note)
     {
-        MidiOut& o = out.events[out.count++];
-        o.offset = 0;
-        o.bytes[0] = kNoteOff;
-        o.bytes[1] = static_cast<uint8_t>(legatoPendingNote);
-        o.bytes[2] = 0;
-    }
-    if (nextLegatoPending == 1 && nextLegatoPendingNote >= 0 && nextLegatoPendingNote <= 127 &&
-        out.count < BlockOutput::kCapacity)
-    {
-        MidiOut& o = out.events[out.count++];
-        o.offset = 0;
-        o.bytes[0] = kNoteOff;
-        o.bytes[1] = static_cast<uint8_t>(nextLegatoPendingNote);
-        o.bytes[2] = 0;
-    }
+        if (note < 0 || note > 127)
+            return;
+        if (droppedOn[note] > 0)
+        {
+            --droppedOn[note];
+            return;
+        }
+        if (out.count < BlockOutput::kCapacity)
+        {
+            MidiOut& o = out.events[out.count++];
+            o.offset = 0;
+            o.bytes[0] = kNoteOff;
+            o.bytes[1] = static_cast<uint8_t>(note);
+            o.bytes[2] = 0;
+        }
+    };
+    if (legatoPending == 1)
+        releaseNote(legatoPendingNote);
+    if (nextLegatoPending == 1)
+        releaseNote(nextLegatoPendingNote);
     legatoPending = 0;
     legatoPendingNote = -1;
     nextLegatoPending = 0;
