@@ -10,7 +10,19 @@ TolvaneProcessor::TolvaneProcessor()
 {
     const auto& table = gyrelles::parameterTable();
     for (std::size_t i = 0; i < table.size(); ++i)
+    {
         rawParameters[i] = parameters.getRawParameterValue(table[i].id);
+        parameterObjects[i] = parameters.getParameter(table[i].id);
+    }
+    gyrelles::DisplayCells cells;
+    cells.clockMaster = &clockMasterCell;
+    cells.loopMaster = &loopMasterCell;
+    cells.pitchStep = &pitchStepCell;
+    cells.velocityStep = &velocityStepCell;
+    cells.bpm = &bpmCell;
+    cells.lcm = &lcmCell;
+    sequencer = std::make_unique<gyrelles::Sequencer>(rawParameters.data(), cells);
+    blockOutput = std::make_unique<gyrelles::BlockOutput>();
 }
 
 TolvaneProcessor::~TolvaneProcessor() = default;
@@ -37,11 +49,72 @@ const juce::String TolvaneProcessor::getName() const
 
 void TolvaneProcessor::prepareToPlay(double, int) {}
 
-void TolvaneProcessor::releaseResources() {}
-
-void TolvaneProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+// A host that releases its resources may never call processBlock again with this transport:
+// the next block ends whatever still sounds.
+void TolvaneProcessor::releaseResources()
 {
+    sequencer->requestRelease();
+}
+
+void TolvaneProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    const int numSamples = buffer.getNumSamples();
     buffer.clear();
+
+    gyrelles::HostPosition host;
+    host.sampleRate = getSampleRate();
+    host.numSamples = numSamples;
+    if (auto* playHead = getPlayHead())
+    {
+        if (const auto position = playHead->getPosition())
+        {
+            host.playing = position->getIsPlaying();
+            if (const auto bpm = position->getBpm())
+            {
+                host.hasTempo = true;
+                host.bpm = *bpm;
+            }
+            if (const auto ppq = position->getPpqPosition())
+            {
+                host.hasPpq = true;
+                host.ppq = *ppq;
+            }
+        }
+    }
+
+    auto& out = *blockOutput;
+    sequencer->beginBlock(host, out);
+    for (const auto metadata : midi)
+    {
+        gyrelles::MidiIn in;
+        in.offset = metadata.samplePosition;
+        if (metadata.numBytes >= 1 && metadata.numBytes <= 3 && metadata.data[0] >= 0x80 &&
+            metadata.data[0] < 0xf0)
+        {
+            in.status = metadata.data[0];
+            in.data1 = metadata.numBytes > 1 ? metadata.data[1] : 0;
+            in.data2 = metadata.numBytes > 2 ? metadata.data[2] : 0;
+        }
+        sequencer->handleIncoming(in);
+    }
+    sequencer->endBlock(out, this);
+
+    if (!out.passThrough)
+        midi.clear();
+    for (int i = 0; i < out.count; ++i)
+        midi.addEvent(out.events[i].bytes, 3, out.events[i].offset);
+}
+
+void TolvaneProcessor::writeParameter(int index, float plainValue)
+{
+    if (index < 0 || index >= static_cast<int>(parameterObjects.size()))
+        return;
+    auto* p = parameterObjects[static_cast<std::size_t>(index)];
+    if (p == nullptr)
+        return;
+    p->beginChangeGesture();
+    p->setValueNotifyingHost(p->convertTo0to1(plainValue));
+    p->endChangeGesture();
 }
 
 double TolvaneProcessor::getTailLengthSeconds() const

@@ -6,10 +6,11 @@
 #include <atomic>
 
 #include "engine/ParameterTable.h"
+#include "engine/Sequencer.h"
 
 // The plug-in's audio processor: a MIDI effect that follows the host transport and emits the
 // sequencer's notes. It owns the parameter state, the engine and the display cells the editor reads.
-class TolvaneProcessor : public juce::AudioProcessor
+class TolvaneProcessor : public juce::AudioProcessor, private gyrelles::ParameterWriter
 {
 public:
     TolvaneProcessor();
@@ -55,6 +56,17 @@ public:
     juce::AudioProcessorValueTreeState parameters;
     std::array<std::atomic<float>*, gyrelles::kNumParameters> rawParameters{};
 
+    // The engine, exposed for tests and tools that inspect its working fields.
+    gyrelles::Sequencer& engine() { return *sequencer; }
+
 private:
+    // Parameter writes made by the engine (recording, held chords), recorded by the host as
+    // gestures. The value is converted with the parameter's own range so it reads back exactly.
+    void writeParameter(int index, float plainValue) override;
+
+    std::array<juce::RangedAudioParameter*, gyrelles::kNumParameters> parameterObjects{};
+    std::unique_ptr<gyrelles::Sequencer> sequencer;
+    std::unique_ptr<gyrelles::BlockOutput> blockOutput;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(TolvaneProcessor)
 };

@@ -1,0 +1,275 @@
+#include "EngineHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+using namespace gyrelles;
+using namespace gyrelles::testing;
+
+namespace
+{
+
+// 120 BPM at 48 kHz: a sixteenth is 6000 samples.
+constexpr double kBpm = 120.0;
+constexpr double kRate = 48000.0;
+
+struct SequencerTest : ::testing::Test
+{
+    Harness h;
+    void SetUp() override { h.params.set(param::midiControl8, 0.0f); } // no humanise
+    void play(int blocks, int blockSize = 512, double startPpq = 0.0)
+    {
+        h.play(kBpm, kRate, blockSize, blocks, startPpq);
+    }
+};
+
+} // namespace
+
+TEST_F(SequencerTest, DefaultsPlayFourOnTheFloorFromTheStart)
+{
+    play(187); // up to just before the fifth sixteenth tick (96000)
+    const auto ons = h.noteOns();
+    ASSERT_EQ(ons.size(), 4u);
+    const int notes[] = {60, 48, 72, 65};
+    const int velocities[] = {120, 110, 115, 110};
+    for (int i = 0; i < 4; ++i)
+    {
+        EXPECT_EQ(ons[i].time, i * 24000);
+        EXPECT_EQ(ons[i].data1, notes[i]);
+        EXPECT_EQ(ons[i].data2, velocities[i]);
+        EXPECT_EQ(ons[i].status, 0x90);
+    }
+    // Each note ends one gate (3000 samples) later.
+    int offs = 0;
+    for (const auto& e : h.all)
+        if (e.noteOff())
+        {
+            EXPECT_EQ(e.time % 24000, 3000);
+            ++offs;
+        }
+    EXPECT_EQ(offs, 4);
+}
+
+TEST_F(SequencerTest, EveryEventLiesInsideItsBlockAtItsAbsoluteTime)
+{
+    h.params.set(param::midiControl3, 9000.0f); // gate longer than a sixteenth and than a block
+    h.params.set(param::midiSwing, 34.0f);
+    h.params.set(param::euclideanSteps(1), 16.0f);
+    play(400, 100);
+    ASSERT_FALSE(h.all.empty());
+    for (const auto& e : h.all)
+    {
+        EXPECT_GE(e.offset, 0);
+        EXPECT_LT(e.offset, 100);
+    }
+    // Swing delays every second tick by 34 % of a sixteenth; gate note-offs 9000 samples on.
+    const auto ons = h.noteOns();
+    ASSERT_GE(ons.size(), 4u);
+    EXPECT_EQ(ons[0].time, 0);
+    EXPECT_EQ(ons[1].time, 6000 + 2040);
+    EXPECT_EQ(ons[2].time, 12000);
+    int firstOff = -1;
+    for (const auto& e : h.all)
+        if (e.noteOff() && e.data1 == ons[0].data1)
+        {
+            firstOff = static_cast<int>(e.time);
+            break;
+        }
+    EXPECT_EQ(firstOff, 9000);
+}
+
+TEST_F(SequencerTest, RatchetsSplitTheSixteenth)
+{
+    h.params.set(param::ratchetValue, 4.0f);
+    h.params.set(param::midiRatchet(1), 1.0f);
+    play(30);
+    std::vector<Event> first;
+    for (const auto& e : h.all)
+        if (e.time < 6000)
+            first.push_back(e);
+    ASSERT_EQ(first.size(), 8u);
+    for (int i = 0; i < 4; ++i)
+    {
+        EXPECT_TRUE(first[2 * i].noteOn());
+        EXPECT_EQ(first[2 * i].time, i * 1500);
+        EXPECT_TRUE(first[2 * i + 1].noteOff());
+        EXPECT_EQ(first[2 * i + 1].time, i * 1500 + 1490);
+    }
+}
+
+TEST_F(SequencerTest, LegatoOverlapsTheNextNoteAndStopReleasesIt)
+{
+    h.params.set(param::euclideanSteps(1), 16.0f); // every sixteenth plays
+    h.params.set(param::midiLegato(1), 1.0f);
+    h.params.set(param::midiLegato(2), 1.0f);
+    play(13); // ticks at 0 and 6000 (block 11 holds sample 6000)
+    std::vector<Event> notes(h.all.begin(), h.all.end());
+    ASSERT_GE(notes.size(), 3u);
+    EXPECT_TRUE(notes[0].noteOn());
+    EXPECT_EQ(notes[0].time, 0);
+    EXPECT_TRUE(notes[1].noteOn());
+    EXPECT_EQ(notes[1].time, 6001);
+    EXPECT_TRUE(notes[2].noteOff());
+    EXPECT_EQ(notes[2].data1, 60);
+    EXPECT_EQ(notes[2].time, 6010);
+
+    // Stopping the transport releases the second, still pending legato note at once.
+    const auto stopped = h.block(Harness::position(0.0, kBpm, kRate, 512, false));
+    ASSERT_EQ(stopped.size(), 1u);
+    EXPECT_TRUE(stopped[0].noteOff());
+    EXPECT_EQ(stopped[0].data1, 48);
+    EXPECT_EQ(stopped[0].offset, 0);
+}
+
+TEST_F(SequencerTest, MutedStepIsSilentAndKeepsALegatoNoteOn)
+{
+    h.params.set(param::euclideanSteps(1), 16.0f);
+    h.params.set(param::midiLegato(1), 1.0f);
+    h.params.set(param::midiSequencer(22 + 1), 1.0f); // mute step 2
+    play(24);                                         // ticks at 0, 6000, 12000
+    const auto ons = h.noteOns();
+    ASSERT_EQ(ons.size(), 2u);
+    EXPECT_EQ(ons[0].data1, 60);
+    EXPECT_EQ(ons[1].data1, 72);
+    EXPECT_EQ(ons[1].time, 12001);
+    std::vector<Event> offs;
+    for (const auto& e : h.all)
+        if (e.noteOff())
+            offs.push_back(e);
+    ASSERT_GE(offs.size(), 1u);
+    EXPECT_EQ(offs[0].data1, 60);
+    EXPECT_EQ(offs[0].time, 12010);
+}
+
+TEST_F(SequencerTest, HumaniseOnlyDelaysWithinItsRange)
+{
+    h.params.set(param::midiControl8, 11.0f);
+    h.params.set(param::euclideanSteps(1), 16.0f);
+    play(600);
+    const auto ons = h.noteOns();
+    ASSERT_GT(ons.size(), 40u);
+    for (const auto& e : ons)
+    {
+        const int64_t delay = e.time % 6000;
+        EXPECT_GE(delay, 1);
+        EXPECT_LE(delay, 11);
+    }
+}
+
+TEST_F(SequencerTest, MasterLoopRestartsAndCounts)
+{
+    h.params.set(param::masterLoop, 17.0f);
+    h.params.set(param::euclideanSteps(1), 16.0f);
+    std::vector<float> loops;
+    std::vector<int> pitch;
+    for (int b = 0; b < 12 * 49; ++b)
+    {
+        const double ppq = b * 512.0 / 24000.0;
+        const auto events = h.block(Harness::position(ppq, kBpm, kRate, 512));
+        for (const auto& e : events)
+            if (e.noteOn())
+            {
+                loops.push_back(h.cells[1].load());
+                pitch.push_back(h.seq->path.pitchStep);
+            }
+    }
+    ASSERT_GE(loops.size(), 49u);
+    // The first 16 ticks form loop 1 and the sequence restarts every 16 ticks after that.
+    EXPECT_EQ(loops[0], 1.0f);
+    EXPECT_EQ(loops[15], 1.0f);
+    EXPECT_EQ(loops[16], 2.0f);
+    EXPECT_EQ(loops[32], 3.0f);
+    EXPECT_EQ(loops[48], 4.0f);
+    EXPECT_EQ(pitch[16], 1);
+    EXPECT_EQ(pitch[32], 1);
+}
+
+TEST_F(SequencerTest, WithoutAnEditorTheLoopIs256Ticks)
+{
+    h.params.set(param::euclideanSteps(1), 16.0f);
+    int restartsAt = -1;
+    int tick = 0;
+    for (int b = 0; b < 12 * 260; ++b)
+    {
+        const auto events = h.block(Harness::position(b * 512.0 / 24000.0, kBpm, kRate, 512));
+        for (const auto& e : events)
+            if (e.noteOn())
+            {
+                ++tick;
+                if (tick > 1 && h.seq->masterTick == 1 && restartsAt < 0)
+                    restartsAt = tick;
+            }
+    }
+    EXPECT_EQ(restartsAt, 257);
+}
+
+TEST_F(SequencerTest, RelocationCatchesUpToWhereThePlayWouldBe)
+{
+    h.params.set(param::masterLoop, 97.0f);
+    h.params.set(param::euclideanSteps(1), 5.0f);
+
+    Harness steady;
+    steady.params.set(param::midiControl8, 0.0f);
+    steady.params.set(param::masterLoop, 97.0f);
+    steady.params.set(param::euclideanSteps(1), 5.0f);
+    // Steady play up to 4.3 quarter notes: boundaries 0 .. 17 tick.
+    for (int b = 0; b * 512.0 / 24000.0 <= 4.3; ++b)
+        steady.block(Harness::position(b * 512.0 / 24000.0, kBpm, kRate, 512));
+    steady.block(Harness::position(4.3, kBpm, kRate, 1));
+
+    h.block(Harness::position(0.0, kBpm, kRate, 512)); // loads the settings
+    h.block(Harness::position(4.3, kBpm, kRate, 1));   // jump: reset and catch-up
+    EXPECT_EQ(h.seq->catchUpTicks, 17);
+    EXPECT_EQ(h.seq->euclid[0].position, steady.seq->euclid[0].position);
+    EXPECT_EQ(h.seq->path.pitchStep, steady.seq->path.pitchStep);
+}
+
+TEST_F(SequencerTest, StoppedTransportPlaysNothingAndFiltersInput)
+{
+    const std::vector<MidiIn> input = {{10, 0x90, 64, 100}, {20, 0xb0, 7, 99}, {30, 0x80, 64, 0}};
+    // Stopped away from a boundary: only the controller message survives, on channel 1.
+    auto events = h.block(Harness::position(1.1, kBpm, kRate, 512, false), input);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].status, 0xb0);
+    EXPECT_EQ(events[0].data1, 7);
+    EXPECT_EQ(events[0].data2, 99);
+    EXPECT_FALSE(h.passedThrough);
+    // Stopped on a boundary: the host's events pass through untouched.
+    events = h.block(Harness::position(2.0, kBpm, kRate, 512, false), input);
+    EXPECT_TRUE(events.empty());
+    EXPECT_TRUE(h.passedThrough);
+    EXPECT_TRUE(h.noteOns().empty());
+}
+
+TEST_F(SequencerTest, ModesOffOrMissingHostValuesProduceNoTicks)
+{
+    HostPosition noTempo = Harness::position(0.0, kBpm, kRate, 512);
+    noTempo.hasTempo = false;
+    HostPosition noPosition = Harness::position(0.0, kBpm, kRate, 512);
+    noPosition.hasPpq = false;
+    for (int b = 0; b < 50; ++b)
+    {
+        h.block(noTempo);
+        h.block(noPosition);
+        h.block(Harness::position(0.0, 0.0, kRate, 512));
+        h.block(Harness::position(0.0, kBpm, 0.0, 512));
+    }
+    EXPECT_TRUE(h.noteOns().empty());
+}
+
+TEST_F(SequencerTest, VelocityIsCompressedAndCappedAt127)
+{
+    h.params.set(param::midiVolume(9), 50.0f);
+    h.params.set(param::midiVolume(1), 100.0f);
+    play(2);
+    ASSERT_EQ(h.noteOns().size(), 1u);
+    EXPECT_EQ(h.noteOns()[0].data2, 113);
+
+    Harness loud;
+    loud.params.set(param::midiVolume(1), 127.0f);
+    loud.params.set(param::midiControl8, 1000.0f);
+    loud.play(kBpm, kRate, 512, 2000);
+    for (const auto& e : loud.noteOns())
+        EXPECT_LE(e.data2, 127);
+}

@@ -1,0 +1,138 @@
+#include "engine/TickClock.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+using namespace gyrelles;
+
+namespace
+{
+
+HostPosition at(double ppq, double bpm, double rate, int n, bool playing = true)
+{
+    HostPosition h;
+    h.playing = playing;
+    h.hasTempo = true;
+    h.bpm = bpm;
+    h.hasPpq = true;
+    h.ppq = ppq;
+    h.sampleRate = rate;
+    h.numSamples = n;
+    return h;
+}
+
+// Absolute tick samples of a steady host from position 0.
+std::vector<int64_t> steadyTicks(double bpm, double rate, int blockSize, int blocks, double jitterGrid = 0.0)
+{
+    TickClock clock;
+    clock.resetBefore(0.0);
+    std::vector<int64_t> ticks;
+    for (int b = 0; b < blocks; ++b)
+    {
+        double ppq = static_cast<double>(b) * blockSize * bpm / 60.0 / rate;
+        if (jitterGrid > 0.0)
+            ppq = std::round(ppq / jitterGrid) * jitterGrid;
+        const int offset = clock.findTick(at(ppq, bpm, rate, blockSize));
+        if (offset >= 0)
+            ticks.push_back(static_cast<int64_t>(b) * blockSize + offset);
+    }
+    return ticks;
+}
+
+// The plain rule a steady host gives: the first sample whose position lies within 1/10000 beat
+// after a sixteenth boundary, at most one tick per block, evaluated sample by sample. Where that
+// window spans several samples the plain rule would fire again in the next block; the reference
+// keeps only the first sample of each boundary, which is the intended result.
+std::vector<int64_t> straightRule(double bpm, double rate, int blockSize, int blocks)
+{
+    std::vector<int64_t> ticks;
+    int64_t lastBoundary = -1;
+    for (int b = 0; b < blocks; ++b)
+    {
+        const double start = static_cast<double>(b) * blockSize * bpm / 60.0 / rate;
+        for (int i = 0; i <= blockSize; ++i)
+        {
+            const double p = start + bpm / 60.0 / rate * i;
+            const int64_t t = static_cast<int64_t>(b) * blockSize + i;
+            const auto boundary = static_cast<int64_t>(std::floor(p * 4.0 + 1.0e-9));
+            if (std::fmod(p, 0.25) * 10000.0 < 1.0 && boundary != lastBoundary)
+            {
+                ticks.push_back(t);
+                lastBoundary = boundary;
+                break;
+            }
+        }
+    }
+    return ticks;
+}
+
+} // namespace
+
+TEST(TickClock, SixteenthsAt120Bpm48kHz)
+{
+    const auto ticks = steadyTicks(120.0, 48000.0, 512, 200);
+    ASSERT_GE(ticks.size(), 17u);
+    for (std::size_t i = 0; i < ticks.size(); ++i)
+        EXPECT_EQ(ticks[i], static_cast<int64_t>(i) * 6000);
+}
+
+TEST(TickClock, MatchesTheStraightRuleOnSteadyHosts)
+{
+    for (double bpm : {60.0, 90.0, 120.0, 133.0, 174.0, 240.0})
+        for (double rate : {44100.0, 48000.0, 96000.0})
+            for (int blockSize : {64, 512, 1000})
+                EXPECT_EQ(steadyTicks(bpm, rate, blockSize, 400), straightRule(bpm, rate, blockSize, 400))
+                    << bpm << " BPM " << rate << " Hz " << blockSize;
+}
+
+TEST(TickClock, OneTickPerSixteenthOnJitteredAndFastHosts)
+{
+    struct Case
+    {
+        double bpm, rate;
+        int block;
+        double grid;
+    };
+    for (const auto& c : {Case{120, 48000, 256, 1.0 / 1920}, Case{150, 44100, 333, 1.0 / 1920},
+                          Case{300, 44100, 512, 0.0}, Case{300, 44100, 64, 1.0 / 1920}})
+    {
+        const int blocks = 2000;
+        const auto ticks = steadyTicks(c.bpm, c.rate, c.block, blocks, c.grid);
+        const double samplesPerSixteenth = 60.0 / c.bpm * c.rate / 4.0;
+        const double span = static_cast<double>(blocks) * c.block;
+        EXPECT_EQ(static_cast<double>(ticks.size()), std::floor((span - 1) / samplesPerSixteenth) + 1)
+            << c.bpm;
+        for (std::size_t i = 0; i < ticks.size(); ++i)
+            ASSERT_NEAR(static_cast<double>(ticks[i]), i * samplesPerSixteenth, 14.0)
+                << c.bpm << " tick " << i;
+    }
+}
+
+TEST(TickClock, AbsurdHostValuesGiveNoTick)
+{
+    const double nan = std::nan("");
+    const double inf = INFINITY;
+    for (const auto& h : {at(0, 0, 48000, 512), at(0, -120, 48000, 512), at(0, nan, 48000, 512),
+                          at(0, inf, 48000, 512), at(0, 120, 0, 512), at(0, 120, -1, 512),
+                          at(nan, 120, 48000, 512), at(inf, 120, 48000, 512), at(0, 120, 48000, 0)})
+    {
+        TickClock clock;
+        clock.resetBefore(0.0);
+        EXPECT_EQ(clock.findTick(h), -1);
+    }
+    HostPosition noTempo = at(0, 120, 48000, 512);
+    noTempo.hasTempo = false;
+    TickClock clock;
+    EXPECT_EQ(clock.findTick(noTempo), -1);
+}
+
+TEST(TickClock, RelocationOntoABoundaryTicksThere)
+{
+    TickClock clock;
+    clock.resetBefore(4.25);
+    EXPECT_EQ(clock.findTick(at(4.25, 120, 48000, 512)), 0);
+    clock.resetBefore(4.3);
+    EXPECT_EQ(clock.findTick(at(4.3, 120, 48000, 512)), -1); // next boundary 4.5 is 4800 samples on
+}
