@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
 namespace gyrelles::state
 {
 
@@ -55,6 +59,8 @@ public:
         const std::size_t records = text.size() / 32 + 16;
         t.pairs.reserve(records);
         t.keys.reserve(2 * records);
+        preferLargePages(t.pairs.data(), t.pairs.capacity() * sizeof(Pair));
+        preferLargePages(t.keys.data(), t.keys.capacity() * sizeof(VectorKey));
 
         std::int64_t carried[fieldCount] = {};
         const char* p = text.data();
@@ -87,6 +93,22 @@ public:
     }
 
 private:
+    // Asks the kernel to back the inner part of a large array with huge pages: filling the tables then
+    // takes a handful of page faults instead of thousands. Only a hint; nothing depends on it.
+    static void preferLargePages(const void* data, std::size_t bytes)
+    {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+        constexpr std::uintptr_t huge = std::uintptr_t{2} << 20;
+        const auto from = (reinterpret_cast<std::uintptr_t>(data) + huge - 1) & ~(huge - 1);
+        const auto to = (reinterpret_cast<std::uintptr_t>(data) + bytes) & ~(huge - 1);
+        if (to > from)
+            madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+#else
+        (void)data;
+        (void)bytes;
+#endif
+    }
+
     // The common record: exactly 15 plain unsigned numbers of at most 9 digits, each ended by "," and
     // the last by "#". Returns the position after the "#", or null when the record is anything else.
     static const char* completeRecord(const char* p, const char* end, std::int64_t* v)
