@@ -55,7 +55,7 @@ public:
     void run(std::string_view text)
     {
         t.rowOf.assign(RhythmRelationTables::vectorIds, -1);
-        // Rough sizes for the text's records (about 40 bytes each), so that the arrays rarely regrow.
+        // Room for records of 32 bytes (they take about 40), so that the arrays rarely regrow.
         const std::size_t records = text.size() / 32 + 16;
         t.pairs.reserve(records);
         t.keys.reserve(2 * records);
