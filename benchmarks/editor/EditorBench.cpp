@@ -16,6 +16,7 @@ void constructEditor(benchmark::State& state)
         std::unique_ptr<juce::AudioProcessorEditor> editor(processor.createEditorIfNeeded());
         benchmark::DoNotOptimize(editor.get());
         state.PauseTiming();
+        processor.editorBeingDeleted(editor.get());
         editor.reset();
         state.ResumeTiming();
     }

@@ -38,7 +38,13 @@ protected:
         ASSERT_NE(editor, nullptr);
         pump();
     }
-    void close() { editor.reset(); }
+    // As a host does: tell the processor, then delete the editor.
+    void close()
+    {
+        if (editor != nullptr)
+            processor->editorBeingDeleted(editor.get());
+        editor.reset();
+    }
 
     // Delivers pending asynchronous notifications (the first selections of the combo boxes).
     static void pump() { juce::MessageManager::getInstance()->runDispatchLoopUntil(10); }

@@ -40,6 +40,7 @@ TEST(EditorHost, OpensAt875By500InAWindowAndCloses)
 
     editor->setVisible(false);
     editor->removeFromDesktop();
+    plugin->editorBeingDeleted(editor.get());
     editor.reset();
     juce::MessageManager::getInstance()->runDispatchLoopUntil(50);
     EXPECT_EQ(plugin->getActiveEditor(), nullptr);

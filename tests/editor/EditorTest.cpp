@@ -61,6 +61,9 @@ TEST_F(EditorTest, HoldsEveryControlAsAChildByKind)
     EXPECT_EQ(editor->getWidth(), 875);
     EXPECT_EQ(editor->getHeight(), 500);
     EXPECT_FALSE(editor->isResizable());
+    EXPECT_EQ(editor->getTimerInterval(), 1000 / 34);
+    EXPECT_EQ(editor->getChildComponent(0)->getComponentID(),
+              editor->label(Ctl::PageCaption, 0).getComponentID());
 }
 
 // Every parameter has exactly one bound control, which follows a change of the parameter and

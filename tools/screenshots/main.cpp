@@ -47,5 +47,6 @@ int main(int argc, char** argv)
         }
         std::printf("%s\n", file.getFullPathName().toRawUTF8());
     }
+    processor.editorBeingDeleted(editor);
     return 0;
 }
