@@ -10,7 +10,7 @@
 
 // The plug-in's audio processor: a MIDI effect that follows the host transport and emits the
 // sequencer's notes. It owns the parameter state, the engine and the display cells the editor reads.
-class TolvaneProcessor : public juce::AudioProcessor, private gyrelles::ParameterWriter
+class TolvaneProcessor : public juce::AudioProcessor, public gyrelles::ParameterWriter
 {
 public:
     TolvaneProcessor();
@@ -59,11 +59,11 @@ public:
     // The engine, exposed for tests and tools that inspect its working fields.
     gyrelles::Sequencer& engine() { return *sequencer; }
 
-private:
     // Parameter writes made by the engine (recording, held chords), recorded by the host as
     // gestures. The value is converted with the parameter's own range so it reads back exactly.
     void writeParameter(int index, float plainValue) override;
 
+private:
     std::array<juce::RangedAudioParameter*, gyrelles::kNumParameters> parameterObjects{};
     std::unique_ptr<gyrelles::Sequencer> sequencer;
     std::unique_ptr<gyrelles::BlockOutput> blockOutput;

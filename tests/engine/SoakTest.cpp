@@ -70,9 +70,29 @@ void randomise(Params& params, std::mt19937& rng)
             params.set(static_cast<int>(i), std::round(d(rng) * 100.0f) / 100.0f);
         }
     }
-    // Keep a clock most of the time so that notes flow.
+    // Keep a clock most of the time so that notes flow; every mode, and several at once, come up.
     if (rng() % 4 != 0)
         params.set(param::midiControl13, 1.0f);
+    // Recording and held chords rewrite the pitch steps; they stay in range by construction.
+}
+
+// Incoming MIDI of every kind, on any channel, now and then thousands of events in one block.
+std::vector<MidiIn> randomInput(std::mt19937& rng, int blockSize)
+{
+    std::vector<MidiIn> in;
+    const int count = rng() % 50 == 0 ? 3000 : static_cast<int>(rng() % 4);
+    for (int i = 0; i < count; ++i)
+    {
+        MidiIn e;
+        e.offset = static_cast<int>(rng() % static_cast<unsigned>(blockSize));
+        const uint8_t kinds[] = {0x80, 0x90, 0x90, 0x90, 0xa0, 0xb0, 0xc0, 0xd0, 0xe0, 0x00};
+        const uint8_t kind = kinds[rng() % 10];
+        e.status = kind == 0 ? 0 : static_cast<uint8_t>(kind | (rng() % 16));
+        e.data1 = static_cast<uint8_t>(rng() % 128);
+        e.data2 = static_cast<uint8_t>(rng() % 128); // velocity 0 note-ons included
+        in.push_back(e);
+    }
+    return in;
 }
 
 } // namespace
@@ -93,7 +113,8 @@ TEST(Soak, RandomSessionsKeepEveryPromise)
         for (int b = 0; b < 600; ++b, ++blocks)
         {
             const int blockSize = 1 + static_cast<int>(rng() % 4096);
-            const auto events = h.block(Harness::position(ppq, bpm, rate, blockSize, playing));
+            const auto events =
+                h.block(Harness::position(ppq, bpm, rate, blockSize, playing), randomInput(rng, blockSize));
             const auto problem = inv.check(events, blockSize);
             ASSERT_TRUE(problem.empty()) << problem << " (session " << session << ", block " << b << ")";
             if (!playing)

@@ -103,3 +103,54 @@ TEST_F(HostTest, StateRoundTripThroughTheHostInterface)
 }
 
 } // namespace
+
+// Four notes recorded through the built bundle land in the plug-in's saved state (the engine's
+// own writes go out as parameter changes of the processing call; JUCE's VST3 host forwards those
+// to the plug-in's controller rather than to its own parameter objects, so the state is where the
+// host-side result is read).
+TEST_F(HostTest, RecordingWritesPitchStepsIntoTheSavedState)
+{
+    using namespace gyrelles;
+    auto& params = plugin->getParameters();
+    params[param::midiControl2]->setValueNotifyingHost((4.0f - 1.0f) / 21.0f); // 4 pitch steps
+    params[param::recordSequencer]->setValueNotifyingHost(1.0f);
+
+    gyrelles::host::ManualPlayHead playHead;
+    plugin->setPlayHead(&playHead);
+    juce::AudioBuffer<float> audio(2, 512);
+    double ppq = 0.0;
+    auto run = [&](std::initializer_list<juce::MidiMessage> in)
+    {
+        juce::MidiBuffer midi;
+        for (const auto& m : in)
+            midi.addEvent(m, 0);
+        playHead.info.setIsPlaying(true);
+        playHead.info.setBpm(120.0);
+        playHead.info.setPpqPosition(ppq);
+        plugin->processBlock(audio, midi);
+        ppq += 512.0 / 24000.0;
+    };
+    run({}); // the first step reads the record switch
+    const int notes[] = {61, 64, 67, 71};
+    for (int note : notes)
+    {
+        run({juce::MidiMessage::noteOn(1, note, (juce::uint8)90)});
+        run({juce::MidiMessage::noteOff(1, note)});
+    }
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(50);
+
+    juce::MemoryBlock chunk;
+    plugin->getStateInformation(chunk);
+    juce::String error;
+    auto restored = gyrelles::host::loadBundle(juce::File(GYRELLES_BUNDLE), 48000.0, 512, error);
+    ASSERT_NE(restored, nullptr) << error;
+    restored->setStateInformation(chunk.getData(), static_cast<int>(chunk.getSize()));
+    const auto& got = restored->getParameters();
+    for (int n = 1; n <= 4; ++n)
+    {
+        EXPECT_NEAR(got[param::midiPitch(n)]->getValue() * 127.0f, notes[n - 1], 0.01f) << n;
+        EXPECT_NEAR(got[param::midiVolume(n)]->getValue() * 127.0f, 90.0f, 0.01f) << n;
+    }
+    EXPECT_NEAR(got[param::midiPitch(5)]->getValue() * 127.0f, 62.0f, 0.01f); // untouched
+    EXPECT_EQ(got[param::recordSequencer]->getValue(), 0.0f);                 // recording switched itself off
+}

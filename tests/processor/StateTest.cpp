@@ -206,3 +206,27 @@ TEST(Processor, AudioIsAlwaysCleared)
     p.processBlock(audio, midi);
     EXPECT_EQ(audio.getMagnitude(0, 512), 0.0f);
 }
+
+// Values the engine writes itself (recorded notes, held chords) must read back exactly: every
+// note number and velocity, every step count.
+TEST(Processor, EngineWritesReadBackExactly)
+{
+    TolvaneProcessor p;
+    auto& engine = p.engine();
+    for (int x = 0; x <= 127; ++x)
+    {
+        p.writeParameter(gyrelles::param::midiPitch(3), static_cast<float>(x));
+        p.writeParameter(gyrelles::param::midiVolume(5), static_cast<float>(x));
+        engine.loadArrays();
+        ASSERT_EQ(engine.pitchValues[3], x);
+        ASSERT_EQ(engine.velocityValues[5], x);
+    }
+    for (int steps = 1; steps <= 22; ++steps)
+    {
+        p.writeParameter(gyrelles::param::midiControl2, static_cast<float>(steps));
+        engine.loadArrays();
+        ASSERT_EQ(engine.pitchSteps, std::min(steps, 21));
+    }
+    p.writeParameter(gyrelles::param::recordSequencer, 0.0f);
+    EXPECT_EQ(p.rawParameters[gyrelles::param::recordSequencer]->load(), 0.0f);
+}

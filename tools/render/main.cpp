@@ -4,6 +4,7 @@
 #include "engine/ParameterTable.h"
 #include "host/PluginHost.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <vector>
@@ -19,13 +20,14 @@ struct Options
     double rate = 48000.0;
     int block = 512;
     juce::String out = "gyrelles.mid";
+    juce::String input; // a Standard MIDI File played into the plug-in
     std::vector<std::pair<juce::String, float>> sets;
 };
 
 void usage()
 {
     std::printf("usage: gyrelles_render [--plugin PATH] [--bars N] [--tempo BPM] [--rate HZ] [--block N]\n"
-                "                       [--set ID=VALUE ...] [--out FILE.mid]\n");
+                "                       [--set ID=VALUE ...] [--input IN.mid] [--out FILE.mid]\n");
 }
 
 bool parse(int argc, char** argv, Options& o)
@@ -54,6 +56,8 @@ bool parse(int argc, char** argv, Options& o)
             o.block = juce::jlimit(1, 8192, value.getIntValue());
         else if (arg == "--out")
             o.out = value;
+        else if (arg == "--input")
+            o.input = value;
         else if (arg == "--set" && value.containsChar('='))
             o.sets.emplace_back(value.upToFirstOccurrenceOf("=", false, false),
                                 value.fromFirstOccurrenceOf("=", false, false).getFloatValue());
@@ -121,6 +125,31 @@ int main(int argc, char** argv)
     plugin->prepareToPlay(o.rate, o.block);
 
     const double samplesPerBeat = 60.0 / o.tempo * o.rate;
+
+    // Incoming MIDI, at the render tempo: file ticks become quarter notes, then samples.
+    std::vector<std::pair<int64_t, juce::MidiMessage>> incoming;
+    if (o.input.isNotEmpty())
+    {
+        const juce::File inFile = juce::File::getCurrentWorkingDirectory().getChildFile(o.input);
+        juce::FileInputStream stream(inFile);
+        juce::MidiFile file;
+        if (!stream.openedOk() || !file.readFrom(stream) || file.getTimeFormat() <= 0)
+        {
+            std::fprintf(stderr, "could not read %s as a MIDI file with ticks per quarter note\n",
+                         inFile.getFullPathName().toRawUTF8());
+            return 1;
+        }
+        for (int track = 0; track < file.getNumTracks(); ++track)
+            for (const auto* holder : *file.getTrack(track))
+                if (!holder->message.isMetaEvent())
+                    incoming.emplace_back(static_cast<int64_t>(holder->message.getTimeStamp() /
+                                                               file.getTimeFormat() * samplesPerBeat),
+                                          holder->message);
+        std::stable_sort(incoming.begin(), incoming.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::printf("  input: %zu events from %s\n", incoming.size(), inFile.getFullPathName().toRawUTF8());
+    }
+    size_t nextIncoming = 0;
     const auto total = static_cast<int64_t>(o.bars * 4 * samplesPerBeat);
     juce::AudioBuffer<float> audio(juce::jmax(2, plugin->getTotalNumOutputChannels()), o.block);
     juce::MidiBuffer midi;
@@ -136,6 +165,10 @@ int main(int argc, char** argv)
         playHead.info.setPpqPosition(static_cast<double>(start) / samplesPerBeat);
         audio.clear();
         midi.clear();
+        for (; nextIncoming < incoming.size() && incoming[nextIncoming].first < start + o.block;
+             ++nextIncoming)
+            midi.addEvent(incoming[nextIncoming].second,
+                          static_cast<int>(std::max<int64_t>(0, incoming[nextIncoming].first - start)));
         plugin->processBlock(audio, midi);
         for (const auto meta : midi)
         {
