@@ -273,3 +273,16 @@ TEST_F(SequencerTest, VelocityIsCompressedAndCappedAt127)
     for (const auto& e : loud.noteOns())
         EXPECT_LE(e.data2, 127);
 }
+
+TEST_F(SequencerTest, ReleasedResourcesEndTheSoundingLegatoNote)
+{
+    h.params.set(param::midiLegato(1), 1.0f);
+    play(2);
+    ASSERT_EQ(h.noteOns().size(), 1u);
+    h.seq->requestRelease();
+    const auto events = h.block(Harness::position(1024.0 / 24000.0, kBpm, kRate, 512));
+    ASSERT_FALSE(events.empty());
+    EXPECT_TRUE(events[0].noteOff());
+    EXPECT_EQ(events[0].data1, 60);
+    EXPECT_EQ(events[0].offset, 0);
+}
