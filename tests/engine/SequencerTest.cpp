@@ -286,3 +286,19 @@ TEST_F(SequencerTest, ReleasedResourcesEndTheSoundingLegatoNote)
     EXPECT_EQ(events[0].data1, 60);
     EXPECT_EQ(events[0].offset, 0);
 }
+
+// A note-on of velocity 0 means note-off to every receiver, so a step whose velocity works out at
+// 0 sends nothing rather than a note-off first and a stray one later.
+TEST_F(SequencerTest, ZeroVelocityStepStaysSilent)
+{
+    h.params.set(param::midiVolume(1), 0.0f);
+    h.params.set(param::euclideanSteps(1), 16.0f);
+    play(32); // ticks at 0 (velocity step 1: 0), 6000 and 12000
+    const auto ons = h.noteOns();
+    ASSERT_EQ(ons.size(), 2u);
+    EXPECT_EQ(ons[0].time, 6000);
+    int offs = 0;
+    for (const auto& e : h.all)
+        offs += e.noteOff() ? 1 : 0;
+    EXPECT_EQ(offs, 2);
+}
