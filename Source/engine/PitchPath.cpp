@@ -15,15 +15,24 @@ void backward(PitchPath& p, int pitchSteps)
     p.pitchStep = p.pitchStep <= 1 ? pitchSteps : p.pitchStep - 1;
 }
 
+// The two directions of the back-and-forth paths; the mirrored paths swap them.
+struct Moves
+{
+    PitchPath& p;
+    int pitchSteps;
+    bool mirrored;
+    void ahead() const { mirrored ? backward(p, pitchSteps) : forward(p, pitchSteps); }
+    void back() const { mirrored ? forward(p, pitchSteps) : backward(p, pitchSteps); }
+};
+
 // Paths 5 and 6: s moves one way, one back, then s - 2 back.
 void threePhase(PitchPath& p, int pitchSteps, int stepSize, bool last, bool mirrored)
 {
-    auto ahead = [&] { mirrored ? backward(p, pitchSteps) : forward(p, pitchSteps); };
-    auto back = [&] { mirrored ? forward(p, pitchSteps) : backward(p, pitchSteps); };
+    const Moves m{p, pitchSteps, mirrored};
     switch (p.pathPhase)
     {
     case 1:
-        ahead();
+        m.ahead();
         if (last)
         {
             p.pathPhase = 2;
@@ -33,7 +42,7 @@ void threePhase(PitchPath& p, int pitchSteps, int stepSize, bool last, bool mirr
     case 2:
         if (p.pathCounterA > 0)
         {
-            back();
+            m.back();
             --p.pathCounterA;
         }
         if (last)
@@ -44,7 +53,7 @@ void threePhase(PitchPath& p, int pitchSteps, int stepSize, bool last, bool mirr
         break;
     case 3:
         if (p.pathCounterB > 0)
-            back();
+            m.back();
         --p.pathCounterB;
         if (last)
             p.pathPhase = 1;
@@ -57,12 +66,11 @@ void threePhase(PitchPath& p, int pitchSteps, int stepSize, bool last, bool mirr
 // Paths 7 and 8: s moves one way, then s - 1 back.
 void twoPhase(PitchPath& p, int pitchSteps, int stepSize, bool last, bool mirrored)
 {
-    auto ahead = [&] { mirrored ? backward(p, pitchSteps) : forward(p, pitchSteps); };
-    auto back = [&] { mirrored ? forward(p, pitchSteps) : backward(p, pitchSteps); };
+    const Moves m{p, pitchSteps, mirrored};
     switch (p.pathPhase)
     {
     case 1:
-        ahead();
+        m.ahead();
         if (last)
         {
             p.pathPhase = 2;
@@ -71,7 +79,7 @@ void twoPhase(PitchPath& p, int pitchSteps, int stepSize, bool last, bool mirror
         break;
     case 2:
         if (p.pathCounterA > 0)
-            back();
+            m.back();
         --p.pathCounterA;
         if (last)
             p.pathPhase = 1;

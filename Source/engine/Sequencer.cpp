@@ -648,14 +648,8 @@ void Sequencer::commitStaged(BlockOutput& out)
             ++droppedOn[note];
         else if (e.isNoteOff() && droppedOn[note] > 0)
             --droppedOn[note];
-        else if (e.isNoteOff() && out.count < BlockOutput::kCapacity)
-        {
-            MidiOut& o = out.events[out.count++];
-            o.offset = std::max(blockSamples - 1, 0);
-            o.bytes[0] = e.bytes[0];
-            o.bytes[1] = e.bytes[1];
-            o.bytes[2] = e.bytes[2];
-        }
+        else if (e.isNoteOff())
+            out.add(std::max(blockSamples - 1, 0), e.bytes[0], e.bytes[1], e.bytes[2]);
     }
     stagedCount = 0;
 }
@@ -666,14 +660,9 @@ void Sequencer::deliverDue(BlockOutput& out)
     pending.popBefore(end,
                       [&](const TimedMidi& e)
                       {
-                          if (out.count == BlockOutput::kCapacity)
-                              return;
-                          MidiOut& o = out.events[out.count++];
-                          o.offset = static_cast<int>(std::clamp<int64_t>(e.time - blockStartSample, 0,
-                                                                          std::max(blockSamples - 1, 0)));
-                          o.bytes[0] = e.bytes[0];
-                          o.bytes[1] = e.bytes[1];
-                          o.bytes[2] = e.bytes[2];
+                          const auto offset = std::clamp<int64_t>(e.time - blockStartSample, 0,
+                                                                  std::max(blockSamples - 1, 0));
+                          out.add(static_cast<int>(offset), e.bytes[0], e.bytes[1], e.bytes[2]);
                       });
 }
 
@@ -696,14 +685,7 @@ void Sequencer::releasePendingLegato(BlockOutput& out)
                 --droppedOn[note];
                 return;
             }
-            if (out.count < BlockOutput::kCapacity)
-            {
-                MidiOut& o = out.events[out.count++];
-                o.offset = 0;
-                o.bytes[0] = e.bytes[0];
-                o.bytes[1] = e.bytes[1];
-                o.bytes[2] = e.bytes[2];
-            }
+            out.add(0, e.bytes[0], e.bytes[1], e.bytes[2]);
         });
     // A pending legato note whose note-on was just dropped never sounded and needs no release.
     const auto releaseNote = [&](int note)
@@ -715,14 +697,7 @@ void Sequencer::releasePendingLegato(BlockOutput& out)
             --droppedOn[note];
             return;
         }
-        if (out.count < BlockOutput::kCapacity)
-        {
-            MidiOut& o = out.events[out.count++];
-            o.offset = 0;
-            o.bytes[0] = kNoteOff;
-            o.bytes[1] = static_cast<uint8_t>(note);
-            o.bytes[2] = 0;
-        }
+        out.add(0, kNoteOff, static_cast<uint8_t>(note), 0);
     };
     if (legatoPending == 1)
         releaseNote(legatoPendingNote);

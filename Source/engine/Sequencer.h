@@ -36,6 +36,14 @@ struct BlockOutput
     static constexpr int kCapacity = EventQueue::kCapacity + 64;
     MidiOut events[kCapacity];
     int count = 0;
+
+    // Appends an event unless the block is full.
+    void add(int offset, uint8_t status, uint8_t data1, uint8_t data2)
+    {
+        if (count == kCapacity)
+            return;
+        events[count++] = {offset, {status, data1, data2}};
+    }
     // True when the host's incoming events stay in the buffer (a tick while stopped); the events
     // above are then added to them. Otherwise they replace the incoming events.
     bool passThrough = false;

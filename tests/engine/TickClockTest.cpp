@@ -1,4 +1,5 @@
 #include "engine/TickClock.h"
+#include "EngineHarness.h"
 
 #include <gtest/gtest.h>
 
@@ -10,17 +11,9 @@ using namespace gyrelles;
 namespace
 {
 
-HostPosition at(double ppq, double bpm, double rate, int n, bool playing = true)
+HostPosition at(double ppq, double bpm, double rate, int n)
 {
-    HostPosition h;
-    h.playing = playing;
-    h.hasTempo = true;
-    h.bpm = bpm;
-    h.hasPpq = true;
-    h.ppq = ppq;
-    h.sampleRate = rate;
-    h.numSamples = n;
-    return h;
+    return gyrelles::testing::Harness::position(ppq, bpm, rate, n);
 }
 
 // Absolute tick samples of a steady host from position 0.
