@@ -3,6 +3,9 @@
 #include "engine/ParameterTable.h"
 #include "host/PluginHost.h"
 
+#define JUCE_VST3HEADERS_INCLUDE_HEADERS_ONLY 1
+#include <juce_audio_processors/format_types/juce_VST3Headers.h>
+
 #include <gtest/gtest.h>
 
 namespace
@@ -42,6 +45,21 @@ TEST_F(HostTest, IdentityAndMidi)
     EXPECT_TRUE(desc.category.contains("Fx")) << desc.category;
     EXPECT_TRUE(plugin->acceptsMidi());
     EXPECT_TRUE(plugin->producesMidi());
+
+    // The single program a VST3 host lists has a name.
+    auto* component = static_cast<Steinberg::Vst::IComponent*>(plugin->getPlatformSpecificData());
+    ASSERT_NE(component, nullptr);
+    Steinberg::FUnknownPtr<Steinberg::Vst::IUnitInfo> units(component);
+    ASSERT_TRUE(units);
+    ASSERT_EQ(units->getProgramListCount(), 1);
+    Steinberg::Vst::ProgramListInfo list{};
+    ASSERT_EQ(units->getProgramListInfo(0, list), Steinberg::kResultOk);
+    EXPECT_EQ(list.programCount, 1);
+    Steinberg::Vst::String128 name{};
+    ASSERT_EQ(units->getProgramName(list.id, 0, name), Steinberg::kResultOk);
+    EXPECT_EQ(juce::String(
+                  juce::CharPointer_UTF16(reinterpret_cast<const juce::CharPointer_UTF16::CharType*>(name))),
+              "Default");
 }
 
 TEST_F(HostTest, ParametersInHostOrderWithDefaults)
