@@ -9,6 +9,7 @@ namespace
 // Positions are compared with this slack (in sixteenths) so that a host reporting 1.9999999999
 // for 2.0 still counts as on the boundary.
 constexpr double kEpsilon = 1.0e-9;
+
 } // namespace
 
 bool clockUsable(const HostPosition& host)
@@ -22,9 +23,11 @@ void TickClock::resetBefore(double ppq)
     if (!std::isfinite(ppq))
     {
         lastTickedSixteenth = kNone;
+        previousEnd = kNoEnd;
         return;
     }
     lastTickedSixteenth = static_cast<int64_t>(std::ceil(ppq * 4.0 - kEpsilon)) - 1;
+    previousEnd = kNoEnd;
 }
 
 int TickClock::findTick(const HostPosition& host)
@@ -43,12 +46,19 @@ int TickClock::findTick(const HostPosition& host)
         return offset <= host.numSamples ? static_cast<int>(std::max(0.0, offset)) : -1;
     }
 
-    // The newest boundary at or before the block start that has not ticked yet ticks at once.
+    const double end = start + sixteenthsPerSample * host.numSamples;
+    const double previous = previousEnd;
+    previousEnd = end;
+
+    // A boundary at or before the block start that has not ticked: when the previous block, by its
+    // own position, ended before it, jitter moved it before this start and it ticks now. When it
+    // lay inside the previous block, that block already had its one tick and it is not played late.
     const auto atOrBefore = static_cast<int64_t>(std::floor(start + kEpsilon));
     if (lastTickedSixteenth == kNone || atOrBefore > lastTickedSixteenth)
     {
         lastTickedSixteenth = atOrBefore;
-        return 0;
+        if (previous == kNoEnd || static_cast<double>(atOrBefore) > previous - kEpsilon)
+            return 0;
     }
 
     const int64_t next = lastTickedSixteenth + 1;

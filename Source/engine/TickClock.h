@@ -22,9 +22,10 @@ struct HostPosition
 bool clockUsable(const HostPosition& host);
 
 // Finds the sixteenth-note tick of a block. A tick lands on the first sample at or after a
-// sixteenth boundary, at most one per block. While the transport plays it remembers the last
-// boundary that ticked, so that host position jitter can neither skip a boundary (one that moved
-// just before the block start ticks at offset 0) nor play it twice.
+// sixteenth boundary, at most one per block (a block holding two boundaries plays the first).
+// While the transport plays it remembers the last boundary that ticked, so that host position
+// jitter can neither skip a boundary (one that moved just before the block start ticks at offset
+// 0) nor play it twice.
 class TickClock
 {
 public:
@@ -41,7 +42,9 @@ public:
     int64_t lastTicked() const { return lastTickedSixteenth; }
 
 private:
+    static constexpr double kNoEnd = -1.0e300;
     int64_t lastTickedSixteenth = kNone;
+    double previousEnd = kNoEnd; // where the previous playing block ended, in sixteenths
 };
 
 } // namespace gyrelles

@@ -71,13 +71,21 @@ TEST(TickClock, SixteenthsAt120Bpm48kHz)
         EXPECT_EQ(ticks[i], static_cast<int64_t>(i) * 6000);
 }
 
+// Where a boundary falls exactly on a sample, rounding in the plain rule's sum may put it one
+// sample later; otherwise the ticks are the same.
 TEST(TickClock, MatchesTheStraightRuleOnSteadyHosts)
 {
     for (double bpm : {60.0, 90.0, 120.0, 133.0, 174.0, 240.0})
         for (double rate : {44100.0, 48000.0, 96000.0})
-            for (int blockSize : {64, 512, 1000})
-                EXPECT_EQ(steadyTicks(bpm, rate, blockSize, 400), straightRule(bpm, rate, blockSize, 400))
-                    << bpm << " BPM " << rate << " Hz " << blockSize;
+            for (int blockSize : {64, 512, 1000, 4096}) // 4096: some blocks hold two boundaries
+            {
+                const auto ours = steadyTicks(bpm, rate, blockSize, 400);
+                const auto plain = straightRule(bpm, rate, blockSize, 400);
+                ASSERT_EQ(ours.size(), plain.size()) << bpm << " BPM " << rate << " Hz " << blockSize;
+                for (std::size_t i = 0; i < ours.size(); ++i)
+                    ASSERT_LE(std::abs(ours[i] - plain[i]), 1)
+                        << bpm << " BPM " << rate << " Hz " << blockSize << " tick " << i;
+            }
 }
 
 TEST(TickClock, OneTickPerSixteenthOnJitteredAndFastHosts)
