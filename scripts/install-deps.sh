@@ -9,6 +9,7 @@ packages=(
     libgtest-dev libbenchmark-dev
     clang-format
     xvfb xauth
+    ardour
 )
 
 missing=()

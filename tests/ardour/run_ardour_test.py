@@ -1,0 +1,278 @@
+#!/usr/bin/env python3
+"""The built Gyrelles VST3 in Ardour 7, headless.
+
+Lets Ardour scan a copy of the bundle, then runs session.lua in ardour7-lua, which inserts the
+plug-in on a MIDI track, lists its parameters, sets a few, records its MIDI output on other MIDI
+tracks at 120 and 150 BPM, then saves, closes and reopens the session. This script checks the
+parameter list against the plug-in's own table, compares each recording with what gyrelles_render
+produces for the same settings, and checks that the reopened session has the values back.
+
+Exit status 0 passed, 1 failed, 77 skipped (Ardour missing outside CI).
+"""
+
+import argparse
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+RATE = 48000
+BLOCK = 1024  # the dummy backend's cycle
+TICKS_PER_BEAT = 1920  # Ardour's MIDI time resolution
+BARS = 8
+COMPARED_BEATS = BARS * 4
+# Ardour rolls half a beat past the compared range, so every note that starts inside it (the
+# gate is 3000 samples, ratchets are shorter) has ended before the transport stops.
+STOP_BEATS = COMPARED_BEATS + 0.5
+DECOY = 0.3125  # written over Ardour's own copy of the parameter values before reopening
+
+# Event times may differ from the render by one 1/1920 beat plus one sample (13.5 samples at 120 BPM,
+# 11 at 150). Two roundings and one sample make it. Ardour hands the plug-in each block's start
+# position in quarter notes rounded to the nearest 1/1920 beat (half a step: 6.25 samples at
+# 120 BPM), so the sample on which the plug-in finds a sixteenth boundary, rounded up to a whole
+# sample, moves by -6.25 .. +7.25 samples; every event of that tick, note-offs included, moves with
+# it. The recording then stores each event on the nearest 1/1920 beat (another half step). Measured:
+# note-ons at most 11.5 samples from the render at 120 BPM and 9 at 150 BPM, note-offs 11.5 and 9;
+# replaying the block positions with both roundings reproduces every recorded time exactly.
+def tolerance_samples(bpm):
+    return 60.0 / bpm * RATE / TICKS_PER_BEAT + 1.0
+
+# Plain values, as the editor shows them. Humanise 0 makes the output deterministic; path 7 (three
+# forward, two back) with step size 3 moves the pitch step around; 11 pulses in 16 give runs of
+# neighbouring sixteenths; ratchets (3 notes) on two pitch steps and legato on two neighbouring
+# steps exercise the note lengths and the overlapping legato release.
+SETTINGS = [
+    ("midiControl8", 0),
+    ("midiControl4", 7),
+    ("stepSize", 3),
+    ("EuclideanSteps_1", 11),
+    ("ratchetValue", 3),
+    ("midiRatchet_2", 1),
+    ("midiRatchet_7", 1),
+    ("midiLegato_4", 1),
+    ("midiLegato_5", 1),
+]
+TEMPI = [120, 150]
+
+
+class Failure(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def run(cmd, env=None, timeout=60):
+    result = subprocess.run(cmd, env=env, timeout=timeout, stdout=subprocess.PIPE,
+                            stderr=subprocess.STDOUT, text=True)
+    return result.returncode, result.stdout
+
+
+def read_table(table_tool):
+    code, text = run([table_tool])
+    check(code == 0, "parameter table tool failed:\n" + text)
+    table = []
+    for line in text.splitlines():
+        index, pid, name, kind, lo, hi, default = line.split("\t")
+        table.append({"id": pid, "name": name, "switch": kind == "switch",
+                      "min": float(lo), "max": float(hi), "default": float(default)})
+        check(int(index) == len(table) - 1, "parameter table out of order")
+    return table
+
+
+def normalised(spec, plain):
+    if spec["switch"]:
+        return 1.0 if plain else 0.0
+    return (plain - spec["min"]) / (spec["max"] - spec["min"])
+
+
+def render(render_tool, bundle, bpm, workdir):
+    """Notes of the render tool for the settings: (onset sample, length, note, velocity)."""
+    cmd = [render_tool, "--plugin", bundle, "--bars", str(BARS + 1), "--tempo", str(bpm),
+           "--rate", str(RATE), "--block", str(BLOCK),
+           "--out", os.path.join(workdir, "render-%d.mid" % bpm)]
+    for pid, value in SETTINGS:
+        cmd += ["--set", "%s=%g" % (pid, value)]
+    code, text = run(cmd)
+    check(code == 0, "render tool failed:\n" + text)
+    notes = []
+    row = re.compile(r"^\s+\d+\.\d+\.\d+\s+(\d+)\s+\S+\s+(\d+)\s+(\d+)\s+(\d+|open)\s*$")
+    for line in text.splitlines():
+        m = row.match(line)
+        if m:
+            check(m.group(4) != "open", "the render tool left a note open: " + line.strip())
+            notes.append((int(m.group(1)), int(m.group(4)), int(m.group(2)), int(m.group(3))))
+    check(notes, "the render tool printed no notes:\n" + text)
+    return notes
+
+
+def sixteenth_counts(onsets, samples_per_sixteenth, tolerance):
+    counts = {}
+    for onset in onsets:
+        k = int((onset + tolerance) // samples_per_sixteenth)
+        counts[k] = counts.get(k, 0) + 1
+    return counts
+
+
+def compare_run(bpm, expected, recorded):
+    """Compares the recorded notes of one tempo with the render."""
+    samples_per_beat = 60.0 / bpm * RATE
+    limit = COMPARED_BEATS * samples_per_beat - samples_per_beat / 64
+    expected = sorted(n for n in expected if n[0] < limit)
+    got = sorted((t * samples_per_beat / TICKS_PER_BEAT, length * samples_per_beat / TICKS_PER_BEAT,
+                  note, velocity) for t, length, note, velocity in recorded)
+    got = [n for n in got if n[0] < limit]
+    for onset, length, _, _ in expected:
+        check(onset + length < STOP_BEATS * samples_per_beat - samples_per_beat / 8,
+              "at %d BPM a compared note ends too close to the stop; change the settings" % bpm)
+
+    tolerance = tolerance_samples(bpm)
+    want = sixteenth_counts([n[0] for n in expected], samples_per_beat / 4, tolerance)
+    have = sixteenth_counts([n[0] for n in got], samples_per_beat / 4, tolerance)
+    wrong = ["sixteenth %d: %d notes, render %d" % (k, have.get(k, 0), want.get(k, 0))
+             for k in sorted(set(want) | set(have)) if want.get(k, 0) != have.get(k, 0)]
+    check(not wrong, "at %d BPM sixteenths doubled or lost:\n  " % bpm + "\n  ".join(wrong[:20]))
+    check(len(got) == len(expected),
+          "at %d BPM Ardour recorded %d notes, the render has %d" % (bpm, len(got), len(expected)))
+
+    worst_on = worst_off = 0.0
+    for i, (want_note, have_note) in enumerate(zip(expected, got)):
+        e_on, e_len, e_num, e_vel = want_note
+        g_on, g_len, g_num, g_vel = have_note
+        where = "at %d BPM note %d (render sample %d)" % (bpm, i + 1, e_on)
+        check((g_num, g_vel) == (e_num, e_vel),
+              "%s: Ardour recorded note %d velocity %d, the render note %d velocity %d"
+              % (where, g_num, g_vel, e_num, e_vel))
+        on_error = g_on - e_on
+        off_error = (g_on + g_len) - (e_on + e_len)
+        worst_on = max(worst_on, abs(on_error))
+        worst_off = max(worst_off, abs(off_error))
+        check(abs(on_error) <= tolerance, "%s: note-on %.1f samples off" % (where, on_error))
+        check(abs(off_error) <= tolerance,
+              "%s: note-off %.1f samples off, length %.1f against %d (a note-off lost or moved)"
+              % (where, off_error, g_len, e_len))
+    print("  %d BPM: %d notes as rendered; largest deviation %.1f samples in note-ons, %.1f in "
+          "note-offs (tolerance %.1f)" % (bpm, len(got), worst_on, worst_off, tolerance))
+
+
+def lua_string(text):
+    return '"' + text.replace("\\", "\\\\").replace('"', '\\"') + '"'
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--lua", required=True)
+    parser.add_argument("--bundle", required=True)
+    parser.add_argument("--render", required=True)
+    parser.add_argument("--table", required=True)
+    parser.add_argument("--keep", action="store_true", help="keep the work folder")
+    args = parser.parse_args()
+
+    lua = shutil.which("ardour7-lua")
+    scanner = "/usr/lib/ardour7/ardour-vst3-scanner"
+    if lua is None or not os.path.exists(scanner):
+        if os.environ.get("CI"):
+            print("FAILED: Ardour 7 is not installed (scripts/install-deps.sh installs it)")
+            return 1
+        print("SKIPPED: Ardour 7 is not installed (apt-get install ardour)")
+        return 77
+
+    started = time.monotonic()
+    workdir = tempfile.mkdtemp(prefix="gyrelles-ardour-")
+    try:
+        table = read_table(args.table)
+        check(len(table) == 191, "the parameter table has %d entries" % len(table))
+        index = {spec["id"]: i for i, spec in enumerate(table)}
+        values = {i: normalised(spec, spec["default"]) for i, spec in enumerate(table)}
+        for pid, plain in SETTINGS:
+            values[index[pid]] = normalised(table[index[pid]], plain)
+
+        # Ardour writes its configuration and scan cache under HOME: keep them in the work folder.
+        env = {k: v for k, v in os.environ.items() if not k.startswith("XDG_")}
+        env["HOME"] = os.path.join(workdir, "home")
+        os.makedirs(env["HOME"])
+
+        # Ardour uses a plug-in only from its scan cache, and only while the cache is newer than
+        # the module: scan a copy whose files carry an old time.
+        plugins = os.path.join(workdir, "vst3")
+        bundle = os.path.join(plugins, "Gyrelles.vst3")
+        shutil.copytree(args.bundle, bundle)
+        old = time.time() - 86400
+        for root, _, files in os.walk(bundle):
+            for name in files + [""]:
+                os.utime(os.path.join(root, name), (old, old))
+        env["VST3_PATH"] = plugins
+        scan_env = dict(env, LD_LIBRARY_PATH="/usr/lib/ardour7")
+        code, text = run([scanner, "-f", os.path.abspath(bundle)], env=scan_env)
+        check(code == 0 and "Found Plugin: Gyrelles" in text, "the VST3 scanner failed:\n" + text)
+
+        references = {bpm: render(args.render, args.bundle, bpm, workdir) for bpm in TEMPI}
+
+        results = os.path.join(workdir, "results.txt")
+        config = os.path.join(workdir, "config.lua")
+        with open(config, "w") as f:
+            f.write("return {\n  dir = %s, name = \"gyrelles\", rate = %d, results = %s, decoy = %r,\n"
+                    % (lua_string(os.path.join(workdir, "session")), RATE, lua_string(results), DECOY))
+            f.write("  params = {%s},\n" % ", ".join(
+                "{%d, %.9f}" % (index[pid], values[index[pid]]) for pid, _ in SETTINGS))
+            f.write("  runs = {%s},\n}\n" % ", ".join(
+                "{bpm = %d, stop_beats = %g}" % (bpm, STOP_BEATS) for bpm in TEMPI))
+
+        ardour_started = time.monotonic()
+        try:
+            code, log = run([lua, args.lua, config], env=env, timeout=90)
+        except subprocess.TimeoutExpired as e:
+            raise Failure("ardour7-lua did not finish in 90 s:\n%s" % (e.output or ""))
+        ardour_time = time.monotonic() - ardour_started
+        lines = open(results).read().splitlines() if os.path.exists(results) else []
+        records = [line.split("\t") for line in lines]
+        errors = [r[1] for r in records if r[0] == "ERROR"]
+        check(code == 0 and not errors and records and records[-1] == ["DONE"],
+              "the Ardour session script failed (exit %d): %s\n%s" % (code, "; ".join(errors), log))
+
+        # The parameters as Ardour lists them: ours in order with their names and defaults, then
+        # the wrapper's Bypass.
+        listed = [r for r in records if r[0] == "PARAM"]
+        check(len(listed) == 192, "Ardour lists %d parameters, expected 191 and Bypass" % len(listed))
+        for i, spec in enumerate(table):
+            _, n, name, value = listed[i]
+            check(name == spec["name"], "parameter %d is named %r in Ardour, %r in the table"
+                  % (i, name, spec["name"]))
+            check(abs(float(value) - normalised(spec, spec["default"])) < 1e-4,
+                  "parameter %d (%s) starts at %s in Ardour, default %g"
+                  % (i, spec["id"], value, spec["default"]))
+        check(listed[191][2] == "Bypass", "the last parameter is %r, not Bypass" % listed[191][2])
+        print("  Ardour lists the 191 parameters with their names and defaults, then Bypass")
+
+        for n, bpm in enumerate(TEMPI, start=1):
+            recorded = [(int(r[2]), int(r[3]), int(r[4]), int(r[5]))
+                        for r in records if r[0] == "NOTE" and r[1] == str(n)]
+            compare_run(bpm, references[bpm], recorded)
+
+        decoy = [r for r in records if r[0] == "DECOY"]
+        check(decoy and int(decoy[0][1]) >= 191 and int(decoy[0][2]) >= 191,
+              "Ardour's own copies of the parameter values were not found in the saved session")
+        restored = {int(r[1]): float(r[2]) for r in records if r[0] == "RESTORED"}
+        wrong = ["%s: %.6f, saved %.6f" % (table[i]["id"], restored.get(i, float("nan")), values[i])
+                 for i in range(len(table)) if not abs(restored.get(i, -1.0) - values[i]) < 1e-4]
+        check(not wrong, "after reopening, parameters differ from the saved values:\n  "
+              + "\n  ".join(wrong[:20]))
+        print("  the reopened session restores all 191 values through the plug-in's state chunk")
+
+        print("Ardour ran %.1f s; whole test %.1f s" % (ardour_time, time.monotonic() - started))
+        if not args.keep:
+            shutil.rmtree(workdir, ignore_errors=True)
+        return 0
+    except Failure as e:
+        print("FAILED: %s" % e)
+        print("work folder kept: %s" % workdir)
+        return 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())

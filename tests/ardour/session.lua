@@ -1,0 +1,203 @@
+-- Drives Ardour headless (ardour7-lua) for the plug-in test: creates a session, inserts the
+-- Gyrelles VST3 on a MIDI track, lists its parameters, sets some, records its MIDI output on other
+-- MIDI tracks for each tempo, then saves, closes and reopens the session and reads the parameters
+-- back. It only reports; run_ardour_test.py judges.
+--
+-- Usage: ardour7-lua session.lua CONFIG.lua
+-- CONFIG.lua returns { dir, name, rate, results, decoy, params = {{index, value}, ...},
+--                      runs = {{bpm, stop_beats}, ...} } with normalised parameter values.
+-- Results, one record a line, tab-separated:
+--   PARAM index name value        every plug-in parameter as Ardour lists it
+--   RUN run bpm                   a recording pass starts
+--   NOTE run onset len note vel   a recorded note, onset and length in 1/1920 beats
+--   STOPPED run sample            where the transport stopped
+--   DECOY ports controllables     Ardour's own saved copies of the values that were overwritten
+--   RESTORED index value          a parameter after the session was reopened
+--   DONE
+
+local cfg = dofile(arg[1])
+local out = assert(io.open(cfg.results, "w"))
+local function emit(...)
+	out:write(table.concat({ ... }, "\t"), "\n")
+	out:flush()
+end
+
+local function fail(message)
+	emit("ERROR", message)
+	out:close()
+	print("ERROR: " .. message)
+	os.exit(1)
+end
+
+-- Waits (polling, in wall-clock seconds) until done() holds.
+local function wait_for(what, done, seconds)
+	local waited = 0
+	while not done() do
+		if waited > seconds then
+			fail("timed out waiting for " .. what)
+		end
+		sleep(0.01)
+		waited = waited + 0.01
+	end
+end
+
+-- The dummy backend at ten times real speed: 8 bars at 120 BPM take about 1.6 s.
+local backend = AudioEngine:set_backend("None (Dummy)", "", "")
+if not backend then
+	fail("no dummy audio backend")
+end
+backend:set_driver("10x Speed")
+
+if not create_session(cfg.dir, cfg.name, cfg.rate) then
+	fail("could not create the session")
+end
+
+local midi = ARDOUR.DataType("midi")
+local function new_midi_track(name)
+	local list = Session:new_midi_track(ARDOUR.ChanCount(midi, 1), ARDOUR.ChanCount(midi, 1), false,
+		ARDOUR.PluginInfo(), nil, nil, 1, name, ARDOUR.PresentationInfo.max_order,
+		ARDOUR.TrackMode.Normal, true, false)
+	if list:size() ~= 1 then
+		fail("could not add track " .. name)
+	end
+	return list:front()
+end
+
+local seq = new_midi_track("Sequencer")
+local proc = ARDOUR.LuaAPI.new_plugin(Session, "Gyrelles", ARDOUR.PluginType.VST3, "")
+if proc:isnil() then
+	fail("Ardour found no VST3 plug-in named Gyrelles")
+end
+if seq:add_processor_by_index(proc, 0, nil, true) ~= 0 then
+	fail("could not insert the plug-in")
+end
+local insert = proc:to_insert()
+local plugin = insert:plugin(0)
+
+for i = 0, plugin:parameter_count() - 1 do
+	local _, d = plugin:get_parameter_descriptor(i, ARDOUR.ParameterDescriptor())
+	emit("PARAM", i, d[2].label, string.format("%.6f", ARDOUR.LuaAPI.get_plugin_insert_param(insert, i, false)))
+end
+
+for _, p in ipairs(cfg.params) do
+	if not ARDOUR.LuaAPI.set_plugin_insert_param(insert, p[1], p[2]) then
+		fail("could not set parameter " .. p[1])
+	end
+end
+
+-- Nothing but the plug-in feeds the recording tracks.
+seq:input():disconnect_all(nil)
+seq:output():disconnect_all(nil)
+
+-- Beats are Temporal::Beats, shown by Lua as "beats:ticks" (1920 ticks a beat).
+local function beat_ticks(b)
+	local beats, ticks = tostring(b):match("^(-?%d+):(-?%d+)$")
+	if not beats then
+		fail("unexpected beat format " .. tostring(b))
+	end
+	return tonumber(beats) * 1920 + tonumber(ticks)
+end
+
+local recorders = {}
+for n, run in ipairs(cfg.runs) do
+	local track = new_midi_track("Record " .. n)
+	track:input():disconnect_all(nil)
+	track:output():disconnect_all(nil)
+	if seq:output():midi(0):connect(track:input():midi(0):name()) ~= 0 then
+		fail("could not connect the plug-in's track to " .. track:name())
+	end
+	recorders[n] = track
+end
+
+local function set_tempo(bpm)
+	local map = Temporal.TempoMap.fetch_writable()
+	map:set_tempo(Temporal.Tempo(bpm, bpm, 4), Temporal.timepos_t(0))
+	Temporal.TempoMap.update(map)
+end
+
+for n, run in ipairs(cfg.runs) do
+	set_tempo(run.bpm)
+	for m, track in ipairs(recorders) do
+		track:rec_enable_control():set_value(m == n and 1 or 0, PBD.GroupControlDisposition.NoGroup)
+	end
+	Session:maybe_enable_record(false)
+	Session:request_locate(0, false, ARDOUR.LocateTransportDisposition.MustStop,
+		ARDOUR.TransportRequestSource.TRS_UI)
+	-- Arming and locating take effect in later engine cycles.
+	wait_for("the locate", function() return Session:transport_sample() == 0 end, 10)
+	wait_for("record arming", function()
+		return recorders[n]:rec_enable_control():get_value() == 1
+	end, 10)
+	sleep(0.1)
+
+	emit("RUN", n, run.bpm)
+	local stop_sample = math.floor(run.stop_beats * 60 / run.bpm * cfg.rate)
+	Session:request_roll(ARDOUR.TransportRequestSource.TRS_UI)
+	wait_for("the transport to roll", function() return Session:transport_rolling() end, 10)
+	wait_for("the end of the pass", function() return Session:transport_sample() >= stop_sample end, 60)
+	Session:request_stop(false, false, ARDOUR.TransportRequestSource.TRS_UI)
+	wait_for("the transport to stop", function() return not Session:transport_rolling() end, 10)
+	emit("STOPPED", n, Session:transport_sample())
+
+	local regions = nil
+	wait_for("the recorded region", function()
+		regions = recorders[n]:playlist():region_list()
+		return regions:size() > 0
+	end, 10)
+	for region in regions:iter() do
+		local base = region:position():ticks() - region:start():ticks()
+		local model = region:to_midiregion():model()
+		for note in ARDOUR.LuaAPI.note_list(model):iter() do
+			emit("NOTE", n, base + beat_ticks(note:time()), beat_ticks(note:length()), note:note(),
+				note:velocity())
+		end
+	end
+end
+
+for _, track in ipairs(recorders) do
+	track:rec_enable_control():set_value(0, PBD.GroupControlDisposition.NoGroup)
+end
+Session:disable_record(false, false)
+Session:save_state("", false, false, false, false, false)
+close_session()
+
+-- Ardour keeps its own copy of every parameter value beside the plug-in's state chunk. Overwrite
+-- that copy in the saved file, so the values read after reopening can only have come back through
+-- the plug-in's own state restore.
+local path = cfg.dir .. "/" .. cfg.name .. ".ardour"
+local file = assert(io.open(path, "r"))
+local xml = file:read("a")
+file:close()
+local first, last = xml:find('<Processor [^>]*name="Gyrelles".-</Processor>')
+if not first then
+	fail("the saved session has no Gyrelles processor")
+end
+local block = xml:sub(first, last)
+local ports, controls
+block, ports = block:gsub('(<Port id="%d+" value=")[^"]*"', '%1' .. cfg.decoy .. '"')
+block, controls = block:gsub('(<Controllable [^>]-value=")[^"]*"', '%1' .. cfg.decoy .. '"')
+emit("DECOY", ports, controls)
+file = assert(io.open(path, "w"))
+file:write(xml:sub(1, first - 1), block, xml:sub(last + 1))
+file:close()
+
+if not load_session(cfg.dir, cfg.name) then
+	fail("could not reopen the session")
+end
+local reopened = Session:route_by_name("Sequencer")
+if reopened:isnil() then
+	fail("the reopened session has no Sequencer track")
+end
+local again = reopened:nth_plugin(0)
+if again:isnil() then
+	fail("the reopened Sequencer track has no plug-in")
+end
+local reinsert = again:to_insert()
+for i = 0, reinsert:plugin(0):parameter_count() - 1 do
+	emit("RESTORED", i, string.format("%.6f", ARDOUR.LuaAPI.get_plugin_insert_param(reinsert, i, false)))
+end
+close_session()
+
+emit("DONE")
+out:close()
+quit()
