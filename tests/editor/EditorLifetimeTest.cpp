@@ -5,6 +5,7 @@
 #include "engine/ParameterTable.h"
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 namespace
@@ -37,7 +38,7 @@ TEST_F(EditorLifetime, OpenAndClose100TimesWithTheAudioThreadRunning)
                 params[i % params.size()]->setValueNotifyingHost(static_cast<float>(i % 7) / 6.0f);
                 ++i;
                 blocks.fetch_add(1);
-                std::this_thread::yield();
+                std::this_thread::sleep_for(std::chrono::microseconds(500)); // a block every half millisecond
             }
         });
 
