@@ -52,6 +52,45 @@ public:
     // Whether the control of row `index` is bound to a parameter.
     bool isBound(int index) const;
 
+    // Change handlers, installed by the layout pass (editor/HandlerHooks.cpp). One per family; the
+    // argument is the member's number.
+    void installHandlers();
+    void pitchStepChanged(int step);
+    void octaveLowChanged(int step);
+    void octaveHighChanged(int step);
+    void barSliderChanged(int bar);
+    void swingChanged(int);
+    void morphPositionChanged(int);
+    void animationSpeedChanged(int);
+    void morphSensitivityChanged(int);
+    void subsetVarianceChanged(int);
+    void randomizerChanged(int);
+    void viewerSelectorChanged(int);
+    void subSetsChanged(int);
+    void cycleSequencerChanged(int);
+    void stepSizeChanged(int);
+    void ratchetLoopChanged(int);
+    void rangeValueChanged(int);
+    void euclideanTypeOrSpeedChanged(int sequencer);
+    void euclideanBeatsOrStepsChanged(int sequencer);
+    void euclideanOffsetChanged(int sequencer);
+    void euclideanSwitchChanged(int sequencer);
+    void velocityMuteChanged(int step);
+    void killChanged(int step);
+    void muteChanged(int step);
+    void quantiserChanged(int pitchClass);
+    void pitchInvertChanged(int);
+    void realNoteNameChanged(int);
+    void auxSelectorChanged(int row);
+    void octaveSelectorChanged(int view);
+    void recordSequencerChanged(int);
+    void modeChanged(int);
+    void inputModeChanged(int mode);
+    void subsetFilterChanged(int filter);
+    void kMapChanged(int group);
+    void includePitchChanged(int);
+    void noAction(int); // the handlers that do nothing: their states are read elsewhere
+
     // Display components: the editor's handles to the processor's display cells.
     CurrentClockMaster clockMaster;
     CurrentLoopMaster loopMaster;
@@ -94,47 +133,6 @@ private:
     void applyInitialStates();
     void changeAUXView(int row);
 
-    // Change handlers, installed by the layout pass (editor/HandlerHooks.cpp). One per family; the
-    // argument is the member's number.
-public:
-    void installHandlers();
-    void pitchStepChanged(int step);
-    void octaveLowChanged(int step);
-    void octaveHighChanged(int step);
-    void barSliderChanged(int bar);
-    void swingChanged(int);
-    void morphPositionChanged(int);
-    void animationSpeedChanged(int);
-    void morphSensitivityChanged(int);
-    void subsetVarianceChanged(int);
-    void randomizerChanged(int);
-    void viewerSelectorChanged(int);
-    void subSetsChanged(int);
-    void cycleSequencerChanged(int);
-    void stepSizeChanged(int);
-    void ratchetLoopChanged(int);
-    void rangeValueChanged(int);
-    void euclideanTypeOrSpeedChanged(int sequencer);
-    void euclideanBeatsOrStepsChanged(int sequencer);
-    void euclideanOffsetChanged(int sequencer);
-    void euclideanSwitchChanged(int sequencer);
-    void velocityMuteChanged(int step);
-    void killChanged(int step);
-    void muteChanged(int step);
-    void quantiserChanged(int pitchClass);
-    void pitchInvertChanged(int);
-    void realNoteNameChanged(int);
-    void auxSelectorChanged(int row);
-    void octaveSelectorChanged(int view);
-    void recordSequencerChanged(int);
-    void modeChanged(int);
-    void inputModeChanged(int mode);
-    void subsetFilterChanged(int filter);
-    void kMapChanged(int group);
-    void includePitchChanged(int);
-    void noAction(int); // the handlers that do nothing: their states are read elsewhere
-
-private:
     juce::AudioProcessorValueTreeState& valueTreeState;
 
     std::array<LabelSlot, gyrelles::editor::kNumLabels> labels;
