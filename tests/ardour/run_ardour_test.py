@@ -3,7 +3,7 @@
 
 Lets Ardour scan a copy of the bundle, then runs session.lua in ardour7-lua, which inserts the
 plug-in on a MIDI track, lists its parameters, sets a few, records its MIDI output on other MIDI
-tracks at 120 and 150 BPM, then saves, closes and reopens the session. This script checks the
+tracks at 120, 150 and 112 BPM, then saves, closes and reopens the session. This script checks the
 parameter list against the plug-in's own table, compares each recording with what gyrelles_render
 produces for the same settings, and checks that the reopened session has the values back.
 
@@ -20,7 +20,7 @@ import tempfile
 import time
 
 RATE = 48000
-BLOCK = 1024  # the dummy backend's cycle
+BLOCK = 1024  # samples per engine cycle, in Ardour and in the render
 TICKS_PER_BEAT = 1920  # Ardour's MIDI time resolution
 BARS = 8
 COMPARED_BEATS = BARS * 4
@@ -29,21 +29,24 @@ COMPARED_BEATS = BARS * 4
 STOP_BEATS = COMPARED_BEATS + 0.5
 DECOY = 0.3125  # written over Ardour's own copy of the parameter values before reopening
 
-# Event times may differ from the render by one 1/1920 beat plus one sample (13.5 samples at 120 BPM,
-# 11 at 150). Two roundings and one sample make it. Ardour hands the plug-in each block's start
-# position in quarter notes rounded to the nearest 1/1920 beat (half a step: 6.25 samples at
-# 120 BPM), so the sample on which the plug-in finds a sixteenth boundary, rounded up to a whole
-# sample, moves by -6.25 .. +7.25 samples; every event of that tick, note-offs included, moves with
-# it. The recording then stores each event on the nearest 1/1920 beat (another half step). Measured:
-# note-ons at most 11.5 samples from the render at 120 BPM and 9 at 150 BPM, note-offs 11.5 and 9;
-# replaying the block positions with both roundings reproduces every recorded time exactly.
+# Event times may differ from the render by up to one 1/1920 beat plus one sample: 13.5 samples at
+# 120 BPM, 11 at 150, 14.4 at 112. Ardour hands the plug-in each block's start position in quarter
+# notes rounded to the nearest 1/1920 beat (half a step, 6.25 samples at 120 BPM, either way), so
+# the sample on which the plug-in finds a sixteenth boundary, taken as the next whole sample, moves
+# by -6.25 .. +7.25 samples against the render's exact position, and every event of that tick,
+# its note-off included, moves with it. The recording then stores each event on the nearest
+# 1/1920 beat: another half step either way. Measured (deterministic from run to run): at most
+# 11.5 samples at 120 BPM, 9 at 150 and 13.2 at 112, for note-ons and note-offs alike; replaying
+# the block positions with these two roundings reproduces every recorded time exactly.
 def tolerance_samples(bpm):
     return 60.0 / bpm * RATE / TICKS_PER_BEAT + 1.0
 
-# Plain values, as the editor shows them. Humanise 0 makes the output deterministic; path 7 (three
-# forward, two back) with step size 3 moves the pitch step around; 11 pulses in 16 give runs of
-# neighbouring sixteenths; ratchets (3 notes) on two pitch steps and legato on two neighbouring
-# steps exercise the note lengths and the overlapping legato release.
+
+# Plain values, as the editor shows them. Humanise 0 makes the output deterministic. Path 7 (three
+# forward, two back with step size 3) keeps no state across a sequence reset, so each pass of the
+# one plug-in instance in Ardour starts as the render's fresh instance does. 11 pulses in 16 give
+# runs of neighbouring sixteenths; ratchets (3 notes) on two pitch steps and legato on two
+# neighbouring steps exercise the note lengths and the overlapping legato release.
 SETTINGS = [
     ("midiControl8", 0),
     ("midiControl4", 7),
@@ -55,7 +58,11 @@ SETTINGS = [
     ("midiLegato_4", 1),
     ("midiLegato_5", 1),
 ]
-TEMPI = [120, 150]
+# At 120 and 150 BPM every sixteenth boundary lies 16 or more samples from a block start. At
+# 112 BPM the boundaries of sixteenths 18 and 36 lie 2.3 and 4.6 samples after a block's start,
+# and Ardour's rounding reports those block starts exactly on the boundaries: the host jitter the
+# tick search has to absorb without doubling or losing a tick.
+TEMPI = [120, 150, 112]
 
 
 class Failure(Exception):
@@ -216,8 +223,9 @@ def main():
         results = os.path.join(workdir, "results.txt")
         config = os.path.join(workdir, "config.lua")
         with open(config, "w") as f:
-            f.write("return {\n  dir = %s, name = \"gyrelles\", rate = %d, results = %s, decoy = %r,\n"
-                    % (lua_string(os.path.join(workdir, "session")), RATE, lua_string(results), DECOY))
+            f.write("return {\n  dir = %s, name = \"gyrelles\", rate = %d, block = %d, results = %s,\n"
+                    "  decoy = %r,\n" % (lua_string(os.path.join(workdir, "session")), RATE, BLOCK,
+                                          lua_string(results), DECOY))
             f.write("  params = {%s},\n" % ", ".join(
                 "{%d, %.9f}" % (index[pid], values[index[pid]]) for pid, _ in SETTINGS))
             f.write("  runs = {%s},\n}\n" % ", ".join(
@@ -234,6 +242,10 @@ def main():
         errors = [r[1] for r in records if r[0] == "ERROR"]
         check(code == 0 and not errors and records and records[-1] == ["DONE"],
               "the Ardour session script failed (exit %d): %s\n%s" % (code, "; ".join(errors), log))
+
+        cycle = [r for r in records if r[0] == "CYCLE"]
+        check(cycle and cycle[0][1:] == [str(RATE), str(BLOCK)],
+              "Ardour runs at %s, the render at %d Hz in blocks of %d" % (cycle, RATE, BLOCK))
 
         # The parameters as Ardour lists them: ours in order with their names and defaults, then
         # the wrapper's Bypass.

@@ -4,9 +4,10 @@
 -- back. It only reports; run_ardour_test.py judges.
 --
 -- Usage: ardour7-lua session.lua CONFIG.lua
--- CONFIG.lua returns { dir, name, rate, results, decoy, params = {{index, value}, ...},
+-- CONFIG.lua returns { dir, name, rate, block, results, decoy, params = {{index, value}, ...},
 --                      runs = {{bpm, stop_beats}, ...} } with normalised parameter values.
 -- Results, one record a line, tab-separated:
+--   CYCLE rate samples            the engine's sample rate and block size
 --   PARAM index name value        every plug-in parameter as Ardour lists it
 --   RUN run bpm                   a recording pass starts
 --   NOTE run onset len note vel   a recorded note, onset and length in 1/1920 beats
@@ -47,10 +48,15 @@ if not backend then
 	fail("no dummy audio backend")
 end
 backend:set_driver("10x Speed")
+if backend:set_buffer_size(cfg.block) ~= 0 then
+	fail("the dummy backend refused blocks of " .. cfg.block .. " samples")
+end
 
 if not create_session(cfg.dir, cfg.name, cfg.rate) then
 	fail("could not create the session")
 end
+
+emit("CYCLE", Session:nominal_sample_rate(), Session:get_block_size())
 
 local midi = ARDOUR.DataType("midi")
 local function new_midi_track(name)
