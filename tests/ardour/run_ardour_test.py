@@ -183,7 +183,7 @@ def main():
     lua = shutil.which("ardour7-lua")
     scanner = "/usr/lib/ardour7/ardour-vst3-scanner"
     if lua is None or not os.path.exists(scanner):
-        if os.environ.get("CI"):
+        if os.environ.get("CI", "") not in ("", "0", "false"):
             print("FAILED: Ardour 7 is not installed (scripts/install-deps.sh installs it)")
             return 1
         print("SKIPPED: Ardour 7 is not installed (apt-get install ardour)")

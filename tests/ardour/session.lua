@@ -30,7 +30,8 @@ local function fail(message)
 	os.exit(1)
 end
 
--- Waits (polling, in wall-clock seconds) until done() holds.
+-- Waits until done() holds, polling every 10 ms; fails after about `seconds` (more on a busy
+-- machine, where the sleeps last longer).
 local function wait_for(what, done, seconds)
 	local waited = 0
 	while not done() do
