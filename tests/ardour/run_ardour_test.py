@@ -99,7 +99,8 @@ def normalised(spec, plain):
 
 
 def render(render_tool, bundle, bpm, workdir):
-    """Notes of the render tool for the settings: (onset sample, length, note, velocity)."""
+    """Notes of the render tool for the settings: (onset sample, length, note, velocity), read
+    from its table, which has whole samples (its MIDI file has 1/960 beat)."""
     cmd = [render_tool, "--plugin", bundle, "--bars", str(BARS + 1), "--tempo", str(bpm),
            "--rate", str(RATE), "--block", str(BLOCK),
            "--out", os.path.join(workdir, "render-%d.mid" % bpm)]
@@ -114,7 +115,9 @@ def render(render_tool, bundle, bpm, workdir):
         if m:
             check(m.group(4) != "open", "the render tool left a note open: " + line.strip())
             notes.append((int(m.group(1)), int(m.group(4)), int(m.group(2)), int(m.group(3))))
-    check(notes, "the render tool printed no notes:\n" + text)
+    total = re.search(r"blocks: (\d+) notes", text)
+    check(notes and total and int(total.group(1)) == len(notes),
+          "could not read the render tool's note table:\n" + text)
     return notes
 
 
