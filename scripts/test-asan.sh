@@ -20,7 +20,7 @@ if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
 fi
 log="$dir/editor-lifetime.log"
 ASAN_OPTIONS=detect_leaks=1:halt_on_error=1 \
-    "${run[@]}" "$dir/tests/editor/editor_tests" --gtest_filter='EditorLifetime.*:EditorTest.ReopeningShowsPage0' \
+    "${run[@]}" "$dir/tests/editor/editor_tests" --gtest_filter='EditorLifetime.*:EditorTest.ReopeningShowsPage0*' \
     2>&1 | tee "$log"
 # The debug build reports framework assertions and leaked objects on the log only.
 if grep -E "JUCE Assertion failure|Leaked objects detected" "$log"; then

@@ -566,14 +566,29 @@ TEST_F(EditorTest, AuxiliaryRowChangesNothingOffPage2)
     EXPECT_EQ(caption.findColour(juce::Label::textColourId), colourBefore);
 }
 
-TEST_F(EditorTest, ReopeningShowsPage0)
+// Editor-only controls keep their state in the control alone: a new editor starts them afresh,
+// and the saved state holds parameters only.
+TEST_F(EditorTest, ReopeningShowsPage0AndFreshEditorOnlyControls)
 {
     showPage(3);
+    editor->combo(Ctl::SubSets).setSelectedId(7, juce::sendNotificationSync);
+    editor->toggle(Ctl::ExpertMode).setToggleState(true, juce::sendNotificationSync);
+    editor->slider(Ctl::SubsetVarianceSlider).setValue(95.0, juce::sendNotificationSync);
+    juce::MemoryBlock saved;
+    processor->getStateInformation(saved);
+    const auto xml =
+        juce::AudioProcessor::getXmlFromBinary(saved.getData(), static_cast<int>(saved.getSize()));
+    ASSERT_NE(xml, nullptr);
+    for (const char* name : {"subSets", "ExpertMode", "Subset_Variance", "Page_3"})
+        EXPECT_FALSE(xml->toString().contains(name)) << name;
     close();
     EXPECT_TRUE(page_3); // the page flags outlive the editor
     open();
     EXPECT_TRUE(editor->toggle(Ctl::PageToggle, 0).getToggleState());
     EXPECT_FALSE(editor->toggle(Ctl::PageToggle, 3).getToggleState());
+    EXPECT_EQ(editor->combo(Ctl::SubSets).getSelectedId(), 3);
+    EXPECT_FALSE(editor->toggle(Ctl::ExpertMode).getToggleState());
+    EXPECT_DOUBLE_EQ(editor->slider(Ctl::SubsetVarianceSlider).getValue(), 80.0);
     frame();
     EXPECT_TRUE(page_0);
     EXPECT_FALSE(page_3);
