@@ -3,9 +3,11 @@
 
 Lets Ardour scan a copy of the bundle, then runs session.lua in ardour7-lua, which inserts the
 plug-in on a MIDI track, lists its parameters, sets a few, records its MIDI output on other MIDI
-tracks at 120, 150 and 112 BPM, then saves, closes and reopens the session. This script checks the
-parameter list against the plug-in's own table, compares each recording with what gyrelles_render
-produces for the same settings, and checks that the reopened session has the values back.
+tracks at 120, 150 and 112 BPM (and logs it, stopped blocks included, with event_logger.lua), then
+saves, closes and reopens the session. This script checks the parameter list against the plug-in's
+own table, compares each recording with what gyrelles_render produces for the same settings, checks
+that no note is left on after the transport stops, and that the reopened session has the values
+back.
 
 Exit status 0 passed, 1 failed, 77 skipped (Ardour missing outside CI).
 """
@@ -170,6 +172,30 @@ def compare_run(bpm, expected, recorded):
           "note-offs (tolerance %.1f)" % (bpm, len(got), worst_on, worst_off, tolerance))
 
 
+def check_released(bpm, events):
+    """Every note-on the plug-in sent during a pass, or in the blocks after the stop, is followed by
+    its note-off (velocity 0, as the plug-in sends them). Note-offs with a velocity are Ardour's
+    own, sent when the transport stops for notes it saw start; they are not counted. The logger
+    marks the transport's start and stop with status 0."""
+    sounding = {}
+    at_stop = None
+    for _, status, number, velocity in events:
+        kind = status & 0xF0
+        if status == 0 and number == 0 and at_stop is None:
+            at_stop = sum(sounding.values())
+        elif kind == 0x90 and velocity > 0:
+            sounding[number] = sounding.get(number, 0) + 1
+        elif kind in (0x80, 0x90) and velocity == 0 and sounding.get(number, 0) > 0:
+            sounding[number] -= 1
+    check(at_stop is not None, "at %d BPM the event logger saw no stop" % bpm)
+    hanging = sorted(n for n, count in sounding.items() if count > 0)
+    check(not hanging, "at %d BPM the plug-in left notes %s on after the transport stopped"
+          % (bpm, hanging))
+    print("  %d BPM: notes sounding when the transport stopped: %d; the plug-in ended them"
+          % (bpm, at_stop))
+    return at_stop
+
+
 def lua_string(text):
     return '"' + text.replace("\\", "\\\\").replace('"', '\\"') + '"'
 
@@ -217,6 +243,11 @@ def main():
             for name in files + [""]:
                 os.utime(os.path.join(root, name), (old, old))
         env["VST3_PATH"] = plugins
+        # Ardour finds Lua plug-ins, such as the test's event logger, in its scripts folder.
+        scripts = os.path.join(env["HOME"], ".config", "ardour7", "scripts")
+        os.makedirs(scripts)
+        shutil.copy(os.path.join(os.path.dirname(os.path.abspath(args.lua)), "event_logger.lua"),
+                    scripts)
         scan_env = dict(env, LD_LIBRARY_PATH="/usr/lib/ardour7")
         code, text = run([scanner, "-f", os.path.abspath(bundle)], env=scan_env)
         check(code == 0 and "Found Plugin: Gyrelles" in text, "the VST3 scanner failed:\n" + text)
@@ -264,10 +295,18 @@ def main():
         check(listed[191][2] == "Bypass", "the last parameter is %r, not Bypass" % listed[191][2])
         print("  Ardour lists the 191 parameters with their names and defaults, then Bypass")
 
+        sounding_at_stops = 0
         for n, bpm in enumerate(TEMPI, start=1):
             recorded = [(int(r[2]), int(r[3]), int(r[4]), int(r[5]))
                         for r in records if r[0] == "NOTE" and r[1] == str(n)]
             compare_run(bpm, references[bpm], recorded)
+            logged = [r for r in records if r[0] == "LOGGED" and r[1] == str(n)]
+            check(logged and int(logged[0][2]) < 16384,
+                  "the event logger did not report the pass at %d BPM in full" % bpm)
+            events = [tuple(int(x) for x in r[2:6])
+                      for r in records if r[0] == "EVENT" and r[1] == str(n)]
+            sounding_at_stops += check_released(bpm, events)
+        check(sounding_at_stops > 0, "no note sounded when the transport stopped; move the stop")
 
         decoy = [r for r in records if r[0] == "DECOY"]
         check(decoy and int(decoy[0][1]) >= 191 and int(decoy[0][2]) >= 191,

@@ -1,7 +1,7 @@
 -- Drives Ardour headless (ardour7-lua) for the plug-in test: creates a session, inserts the
 -- Gyrelles VST3 on a MIDI track, lists its parameters, sets some, records its MIDI output on other
--- MIDI tracks for each tempo, then saves, closes and reopens the session and reads the parameters
--- back. It only reports; run_ardour_test.py judges.
+-- MIDI tracks for each tempo while event_logger.lua logs it, then saves, closes and reopens the
+-- session and reads the parameters back. It only reports; run_ardour_test.py judges.
 --
 -- Usage: ardour7-lua session.lua CONFIG.lua
 -- CONFIG.lua returns { dir, name, rate, block, results, decoy, params = {{index, value}, ...},
@@ -11,7 +11,9 @@
 --   PARAM index name value        every plug-in parameter as Ardour lists it
 --   RUN run bpm                   a recording pass starts
 --   NOTE run onset len note vel   a recorded note, onset and length in 1/1920 beats
---   STOPPED run sample            where the transport stopped
+--   STOPPED run sample clock      where the transport stopped, and the logger's sample count then
+--   EVENT run clock status d1 d2  a MIDI event the plug-in sent during the pass or after the stop
+--   LOGGED run count              events logged so far (the logger holds 16384)
 --   DECOY ports controllables     Ardour's own saved copies of the values that were overwritten
 --   RESTORED index value          a parameter after the session was reopened
 --   DONE
@@ -81,6 +83,13 @@ end
 local insert = proc:to_insert()
 local plugin = insert:plugin(0)
 
+-- Right after the plug-in, a logger of everything it sends, stopped blocks included.
+local logger = ARDOUR.LuaAPI.new_plugin(Session, "Gyrelles Test Event Logger", ARDOUR.PluginType.Lua, "")
+if logger:isnil() or seq:add_processor_by_index(logger, 1, nil, true) ~= 0 then
+	fail("could not insert the event logger")
+end
+local log_memory = logger:to_insert():plugin(0):to_luaproc():shmem()
+
 for i = 0, plugin:parameter_count() - 1 do
 	local _, d = plugin:get_parameter_descriptor(i, ARDOUR.ParameterDescriptor())
 	emit("PARAM", i, d[2].label, string.format("%.6f", ARDOUR.LuaAPI.get_plugin_insert_param(insert, i, false)))
@@ -138,13 +147,25 @@ for n, run in ipairs(cfg.runs) do
 	sleep(0.1)
 
 	emit("RUN", n, run.bpm)
-	local stop_sample = math.floor(run.stop_beats * 60 / run.bpm * cfg.rate)
+	local first_event = log_memory:atomic_get_int(0)
+	-- The logger stops the transport in the cycle that reaches the end of the pass.
+	log_memory:atomic_set_int(2, math.floor(run.stop_beats * 60 / run.bpm * cfg.rate))
 	Session:request_roll(ARDOUR.TransportRequestSource.TRS_UI)
 	wait_for("the transport to roll", function() return Session:transport_rolling() end, 10)
-	wait_for("the end of the pass", function() return Session:transport_sample() >= stop_sample end, 60)
-	Session:request_stop(false, false, ARDOUR.TransportRequestSource.TRS_UI)
-	wait_for("the transport to stop", function() return not Session:transport_rolling() end, 10)
-	emit("STOPPED", n, Session:transport_sample())
+	wait_for("the transport to stop", function() return not Session:transport_rolling() end, 60)
+	local stop_clock = log_memory:atomic_get_int(1)
+	emit("STOPPED", n, Session:transport_sample(), stop_clock)
+
+	-- What the plug-in sends in the first stopped blocks ends what still sounded.
+	wait_for("blocks after the stop", function()
+		return log_memory:atomic_get_int(1) >= stop_clock + 16 * cfg.block
+	end, 10)
+	local events = log_memory:atomic_get_int(0)
+	local log = log_memory:to_int(3):array()
+	for i = first_event, events - 1 do
+		emit("EVENT", n, log[i * 4 + 1], log[i * 4 + 2], log[i * 4 + 3], log[i * 4 + 4])
+	end
+	emit("LOGGED", n, events)
 
 	local regions = nil
 	wait_for("the recorded region", function()
