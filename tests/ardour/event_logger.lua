@@ -8,9 +8,9 @@ ardour {
 shared memory that a session script reads and writes: int 0 is the number of events, int 1 the
 samples processed so far, int 2 a transport position (in samples, 0 for none) from which the logger
 stops the transport, then four ints an event (sample, status, data 1, data 2). A change of the
-transport is logged as an event with status 0 and data 1 = 1 when it starts rolling, 0 when it
-stops, before the events of that block. Stopping from the engine's own thread makes the stop land
-in the same engine cycle on every run.]]
+transport is logged as an event with status 0, data 1 = 1 when it starts rolling, 0 when it
+stops, and data 2 the transport position, before the events of that block. Stopping from the
+engine's own thread makes the stop land in the same engine cycle on every run.]]
 }
 
 local capacity = 16384
@@ -51,7 +51,7 @@ function dsp_runmap (bufs, in_map, out_map, n_samples, offset)
 		log[count * 4 + 1] = clock
 		log[count * 4 + 2] = 0
 		log[count * 4 + 3] = rolling and 1 or 0
-		log[count * 4 + 4] = 0
+		log[count * 4 + 4] = Session:transport_sample()
 		count = count + 1
 		was_rolling = rolling
 	end

@@ -31,17 +31,26 @@ COMPARED_BEATS = BARS * 4
 STOP_BEATS = COMPARED_BEATS + 0.5
 DECOY = 0.3125  # written over Ardour's own copy of the parameter values before reopening
 
-# Event times may differ from the render by up to one 1/1920 beat plus one sample: 13.5 samples at
-# 120 BPM, 11 at 150, 14.4 at 112. Ardour hands the plug-in each block's start position in quarter
-# notes rounded to the nearest 1/1920 beat (half a step, 6.25 samples at 120 BPM, either way), so
-# the sample on which the plug-in finds a sixteenth boundary, taken as the next whole sample, moves
-# by -6.25 .. +7.25 samples against the render's exact position, and every event of that tick,
-# its note-off included, moves with it. The recording then stores each event on the nearest
-# 1/1920 beat: another half step either way. Measured (deterministic from run to run): at most
-# 11.5 samples at 120 BPM, 9 at 150 and 13.2 at 112, for note-ons and note-offs alike; replaying
-# the block positions with these two roundings reproduces every recorded time exactly.
-def tolerance_samples(bpm):
-    return 60.0 / bpm * RATE / TICKS_PER_BEAT + 1.0
+# Timing tolerances, in samples, against the render's exact positions. Ardour hands the plug-in
+# each block's start position in quarter notes rounded to the nearest 1/1920 beat (6.25 samples
+# either way at 120 BPM, 5 at 150, 6.7 at 112), so the sample on which the plug-in finds a
+# sixteenth boundary, taken as the next whole sample, moves by up to half a 1/1920 beat plus one
+# sample, and every event of that tick, its note-off included, moves with it: the tolerance for
+# what the plug-in sends (7.25, 6 and 7.7 samples; measured 6, 4 and 7, seen by the logger). The
+# recording then stores each event on the nearest 1/1920 beat, another half step either way: the
+# tolerance for the recorded notes is one 1/1920 beat plus one sample (13.5, 11 and 14.4;
+# measured 11.5, 9 and 13.2). Both are deterministic from run to run, and replaying the block
+# positions with these two roundings reproduces every recorded time exactly.
+def step_samples(bpm):
+    return 60.0 / bpm * RATE / TICKS_PER_BEAT
+
+
+def sent_tolerance(bpm):
+    return step_samples(bpm) / 2 + 1.0
+
+
+def recorded_tolerance(bpm):
+    return step_samples(bpm) + 1.0
 
 
 # Plain values, as the editor shows them. Humanise 0 makes the output deterministic. Path 7 (three
@@ -143,7 +152,7 @@ def compare_run(bpm, expected, recorded):
         check(onset + length < STOP_BEATS * samples_per_beat - samples_per_beat / 8,
               "at %d BPM a compared note ends too close to the stop; change the settings" % bpm)
 
-    tolerance = tolerance_samples(bpm)
+    tolerance = recorded_tolerance(bpm)
     want = sixteenth_counts([n[0] for n in expected], samples_per_beat / 4, tolerance)
     have = sixteenth_counts([n[0] for n in got], samples_per_beat / 4, tolerance)
     wrong = ["sixteenth %d: %d notes, render %d" % (k, have.get(k, 0), want.get(k, 0))
@@ -168,8 +177,35 @@ def compare_run(bpm, expected, recorded):
         check(abs(off_error) <= tolerance,
               "%s: note-off %.1f samples off, length %.1f against %d (a note-off lost or moved)"
               % (where, off_error, g_len, e_len))
-    print("  %d BPM: %d notes as rendered; largest deviation %.1f samples in note-ons, %.1f in "
-          "note-offs (tolerance %.1f)" % (bpm, len(got), worst_on, worst_off, tolerance))
+    print("  %d BPM: recorded %d notes as rendered; largest deviation %.1f samples in note-ons, "
+          "%.1f in note-offs (tolerance %.1f)" % (bpm, len(got), worst_on, worst_off, tolerance))
+
+
+def compare_sent(bpm, expected, events):
+    """Compares the note-ons the plug-in sent during one pass, as the logger saw them, with the
+    render: same notes and velocities in the same order, times within half a 1/1920 beat."""
+    samples_per_beat = 60.0 / bpm * RATE
+    limit = COMPARED_BEATS * samples_per_beat - samples_per_beat / 64
+    starts = [(clock, position) for clock, status, rolling, position in events
+              if status == 0 and rolling == 1]
+    check(starts, "at %d BPM the event logger saw no start" % bpm)
+    clock0, position0 = starts[0]
+    sent = sorted((clock - clock0 + position0, number, velocity)
+                  for clock, status, number, velocity in events
+                  if status & 0xF0 == 0x90 and velocity > 0)
+    sent = [n for n in sent if n[0] < limit]
+    expected = sorted((on, number, velocity) for on, _, number, velocity in expected if on < limit)
+    check(len(sent) == len(expected),
+          "at %d BPM the plug-in sent %d notes in Ardour, %d in the render" % (bpm, len(sent), len(expected)))
+    tolerance = sent_tolerance(bpm)
+    worst = 0
+    for i, ((s_on, s_num, s_vel), (e_on, e_num, e_vel)) in enumerate(zip(sent, expected)):
+        check((s_num, s_vel) == (e_num, e_vel) and abs(s_on - e_on) <= tolerance,
+              "at %d BPM sent note %d is %d velocity %d at sample %d; the render's is %d velocity %d "
+              "at %d" % (bpm, i + 1, s_num, s_vel, s_on, e_num, e_vel, e_on))
+        worst = max(worst, abs(s_on - e_on))
+    print("  %d BPM: the plug-in sent %d note-ons as rendered; largest deviation %d samples "
+          "(tolerance %.1f)" % (bpm, len(sent), worst, tolerance))
 
 
 def check_released(bpm, events):
@@ -305,6 +341,7 @@ def main():
                   "the event logger did not report the pass at %d BPM in full" % bpm)
             events = [tuple(int(x) for x in r[2:6])
                       for r in records if r[0] == "EVENT" and r[1] == str(n)]
+            compare_sent(bpm, references[bpm], events)
             sounding_at_stops += check_released(bpm, events)
         check(sounding_at_stops > 0, "no note sounded when the transport stopped; move the stop")
 
