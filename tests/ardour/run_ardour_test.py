@@ -317,6 +317,9 @@ def main():
         check(cycle and cycle[0][1:] == [str(RATE), str(BLOCK)],
               "Ardour runs at %s, the render at %d Hz in blocks of %d" % (cycle, RATE, BLOCK))
 
+        check(["PLUGIN", "Gyrelles", "Tolvane"] in records,
+              "Ardour names the plug-in %s" % [r[1:] for r in records if r[0] == "PLUGIN"])
+
         # The parameters as Ardour lists them: ours in order with their names and defaults, then
         # the wrapper's Bypass.
         listed = [r for r in records if r[0] == "PARAM"]

@@ -8,6 +8,7 @@
 --                      runs = {{bpm, stop_beats}, ...} } with normalised parameter values.
 -- Results, one record a line, tab-separated:
 --   CYCLE rate samples            the engine's sample rate and block size
+--   PLUGIN name maker             the plug-in as Ardour names it
 --   PARAM index name value        every plug-in parameter as Ardour lists it
 --   RUN run bpm                   a recording pass starts
 --   NOTE run onset len note vel   a recorded note, onset and length in 1/1920 beats
@@ -82,6 +83,7 @@ if seq:add_processor_by_index(proc, 0, nil, true) ~= 0 then
 end
 local insert = proc:to_insert()
 local plugin = insert:plugin(0)
+emit("PLUGIN", plugin:name(), plugin:maker())
 
 -- Right after the plug-in, a logger of everything it sends, stopped blocks included.
 local logger = ARDOUR.LuaAPI.new_plugin(Session, "Gyrelles Test Event Logger", ARDOUR.PluginType.Lua, "")
@@ -217,8 +219,8 @@ if reopened:isnil() then
 	fail("the reopened session has no Sequencer track")
 end
 local again = reopened:nth_plugin(0)
-if again:isnil() then
-	fail("the reopened Sequencer track has no plug-in")
+if again:isnil() or again:name() ~= "Gyrelles" then
+	fail("the reopened Sequencer track does not start with the plug-in")
 end
 local reinsert = again:to_insert()
 for i = 0, reinsert:plugin(0):parameter_count() - 1 do
