@@ -110,8 +110,8 @@ def normalised(spec, plain):
 
 
 def render(render_tool, bundle, bpm, workdir):
-    """Notes of the render tool for the settings: (onset sample, length, note, velocity), read
-    from its table, which has whole samples (its MIDI file has 1/960 beat)."""
+    """Notes of the render tool for the settings: (onset sample, length or -1 when open, note,
+    velocity), read from its table, which has whole samples (its MIDI file has 1/960 beat)."""
     cmd = [render_tool, "--plugin", bundle, "--bars", str(BARS + 1), "--tempo", str(bpm),
            "--rate", str(RATE), "--block", str(BLOCK),
            "--out", os.path.join(workdir, "render-%d.mid" % bpm)]
@@ -124,8 +124,8 @@ def render(render_tool, bundle, bpm, workdir):
     for line in text.splitlines():
         m = row.match(line)
         if m:
-            check(m.group(4) != "open", "the render tool left a note open: " + line.strip())
-            notes.append((int(m.group(1)), int(m.group(4)), int(m.group(2)), int(m.group(3))))
+            length = -1 if m.group(4) == "open" else int(m.group(4))
+            notes.append((int(m.group(1)), length, int(m.group(2)), int(m.group(3))))
     total = re.search(r"blocks: (\d+) notes", text)
     check(notes and total and int(total.group(1)) == len(notes),
           "could not read the render tool's note table:\n" + text)
@@ -149,6 +149,7 @@ def compare_run(bpm, expected, recorded):
                   note, velocity) for t, length, note, velocity in recorded)
     got = [n for n in got if n[0] < limit]
     for onset, length, _, _ in expected:
+        check(length >= 0, "at %d BPM the render left the note at sample %d open" % (bpm, onset))
         check(onset + length < STOP_BEATS * samples_per_beat - samples_per_beat / 8,
               "at %d BPM a compared note ends too close to the stop; change the settings" % bpm)
 
