@@ -103,10 +103,10 @@ def read_table(table_tool):
     return table
 
 
-def normalised(spec, plain):
-    if spec["switch"]:
+def normalised(entry, plain):
+    if entry["switch"]:
         return 1.0 if plain else 0.0
-    return (plain - spec["min"]) / (spec["max"] - spec["min"])
+    return (plain - entry["min"]) / (entry["max"] - entry["min"])
 
 
 def render(render_tool, bundle, bpm, workdir):
@@ -260,8 +260,8 @@ def main():
     try:
         table = read_table(args.table)
         check(len(table) == 191, "the parameter table has %d entries" % len(table))
-        index = {spec["id"]: i for i, spec in enumerate(table)}
-        values = {i: normalised(spec, spec["default"]) for i, spec in enumerate(table)}
+        index = {entry["id"]: i for i, entry in enumerate(table)}
+        values = {i: normalised(entry, entry["default"]) for i, entry in enumerate(table)}
         for pid, plain in SETTINGS:
             values[index[pid]] = normalised(table[index[pid]], plain)
 
@@ -325,13 +325,13 @@ def main():
         # the wrapper's Bypass.
         listed = [r for r in records if r[0] == "PARAM"]
         check(len(listed) == 192, "Ardour lists %d parameters, expected 191 and Bypass" % len(listed))
-        for i, spec in enumerate(table):
+        for i, entry in enumerate(table):
             _, n, name, value = listed[i]
-            check(name == spec["name"], "parameter %d is named %r in Ardour, %r in the table"
-                  % (i, name, spec["name"]))
-            check(abs(float(value) - normalised(spec, spec["default"])) < 1e-4,
+            check(name == entry["name"], "parameter %d is named %r in Ardour, %r in the table"
+                  % (i, name, entry["name"]))
+            check(abs(float(value) - normalised(entry, entry["default"])) < 1e-4,
                   "parameter %d (%s) starts at %s in Ardour, default %g"
-                  % (i, spec["id"], value, spec["default"]))
+                  % (i, entry["id"], value, entry["default"]))
         check(listed[191][2] == "Bypass", "the last parameter is %r, not Bypass" % listed[191][2])
         print("  Ardour lists the 191 parameters with their names and defaults, then Bypass")
 
