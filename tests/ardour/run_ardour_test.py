@@ -26,8 +26,9 @@ BLOCK = 1024  # samples per engine cycle, in Ardour and in the render
 TICKS_PER_BEAT = 1920  # Ardour's MIDI time resolution
 BARS = 8
 COMPARED_BEATS = BARS * 4
-# Ardour rolls half a beat past the compared range, so every note that starts inside it (the
-# gate is 3000 samples, ratchets are shorter) has ended before the transport stops.
+# The logger stops the transport in the engine cycle that reaches half a beat past the compared
+# range: every note that starts inside the range has ended by then (compare_run checks it), and
+# with these settings a legato note still sounds at the stop at each tempo.
 STOP_BEATS = COMPARED_BEATS + 0.5
 DECOY = 0.3125  # written over Ardour's own copy of the parameter values before reopening
 
