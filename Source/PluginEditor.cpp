@@ -27,14 +27,14 @@ TolvaneProcessorEditor::~TolvaneProcessorEditor()
 void TolvaneProcessorEditor::addLabels()
 {
     const auto& table = controlTable();
-    for (const auto& spec : table)
+    for (const auto& entry : table)
     {
-        if (spec.kind != Kind::Label)
+        if (entry.kind != Kind::Label)
             continue;
-        auto& l = labels[static_cast<std::size_t>(spec.slot)].control;
-        l.setComponentID(spec.key);
-        if (spec.textWhen == When::Constructor)
-            l.setText(spec.text, juce::dontSendNotification);
+        auto& l = labels[static_cast<std::size_t>(entry.slot)].control;
+        l.setComponentID(entry.key);
+        if (entry.textWhen == When::Constructor)
+            l.setText(entry.text, juce::dontSendNotification);
     }
     applyPlaces(true);
     for (auto& slot : labels)
@@ -43,42 +43,42 @@ void TolvaneProcessorEditor::addLabels()
 
 void TolvaneProcessorEditor::addControlsAndBind()
 {
-    for (const auto& spec : controlTable())
+    for (const auto& entry : controlTable())
     {
-        const auto slot = static_cast<std::size_t>(spec.slot);
-        const bool named = !spec.name.empty();
-        const bool bound = named && valueTreeState.getParameter(spec.name) != nullptr;
-        switch (spec.kind)
+        const auto slot = static_cast<std::size_t>(entry.slot);
+        const bool named = !entry.name.empty();
+        const bool bound = named && valueTreeState.getParameter(entry.name) != nullptr;
+        switch (entry.kind)
         {
         case Kind::Label:
             break;
         case Kind::Combo:
         {
             auto& s = combos[slot];
-            s.control.setComponentID(spec.key);
+            s.control.setComponentID(entry.key);
             addAndMakeVisible(s.control);
             if (bound)
-                s.attachment = std::make_unique<ComboIdAttachment>(valueTreeState, spec.name, s.control);
+                s.attachment = std::make_unique<ComboIdAttachment>(valueTreeState, entry.name, s.control);
             break;
         }
         case Kind::Slider:
         {
             auto& s = sliders[slot];
-            s.control.setComponentID(spec.key);
+            s.control.setComponentID(entry.key);
             addAndMakeVisible(s.control);
             if (bound)
-                s.attachment = std::make_unique<SliderAttachment>(valueTreeState, spec.name, s.control);
+                s.attachment = std::make_unique<SliderAttachment>(valueTreeState, entry.name, s.control);
             break;
         }
         case Kind::Toggle:
         {
             auto& s = toggles[slot];
-            s.control.setComponentID(spec.key);
+            s.control.setComponentID(entry.key);
             addAndMakeVisible(s.control);
-            if (spec.textWhen == When::Constructor)
-                s.control.setButtonText(spec.text);
+            if (entry.textWhen == When::Constructor)
+                s.control.setButtonText(entry.text);
             if (bound)
-                s.attachment = std::make_unique<ButtonAttachment>(valueTreeState, spec.name, s.control);
+                s.attachment = std::make_unique<ButtonAttachment>(valueTreeState, entry.name, s.control);
             break;
         }
         }
@@ -87,9 +87,9 @@ void TolvaneProcessorEditor::addControlsAndBind()
 
 juce::Component& TolvaneProcessorEditor::control(int index)
 {
-    const auto& spec = controlTable()[static_cast<std::size_t>(index)];
-    const auto slot = static_cast<std::size_t>(spec.slot);
-    switch (spec.kind)
+    const auto& entry = controlTable()[static_cast<std::size_t>(index)];
+    const auto slot = static_cast<std::size_t>(entry.slot);
+    switch (entry.kind)
     {
     case Kind::Label:
         return labels[slot].control;
@@ -105,9 +105,9 @@ juce::Component& TolvaneProcessorEditor::control(int index)
 
 bool TolvaneProcessorEditor::isBound(int index) const
 {
-    const auto& spec = controlTable()[static_cast<std::size_t>(index)];
-    const auto slot = static_cast<std::size_t>(spec.slot);
-    switch (spec.kind)
+    const auto& entry = controlTable()[static_cast<std::size_t>(index)];
+    const auto slot = static_cast<std::size_t>(entry.slot);
+    switch (entry.kind)
     {
     case Kind::Label:
         return false;

@@ -30,14 +30,15 @@ TolvaneProcessor::~TolvaneProcessor() = default;
 juce::AudioProcessorValueTreeState::ParameterLayout TolvaneProcessor::createParameterLayout()
 {
     juce::AudioProcessorValueTreeState::ParameterLayout layout;
-    for (const auto& spec : gyrelles::parameterTable())
+    for (const auto& entry : gyrelles::parameterTable())
     {
-        const juce::ParameterID id{spec.id, 0};
-        if (spec.isSwitch)
-            layout.add(std::make_unique<juce::AudioParameterBool>(id, spec.name, spec.defaultValue != 0.0f));
+        const juce::ParameterID id{entry.id, 0};
+        if (entry.isSwitch)
+            layout.add(
+                std::make_unique<juce::AudioParameterBool>(id, entry.name, entry.defaultValue != 0.0f));
         else
-            layout.add(std::make_unique<juce::AudioParameterFloat>(id, spec.name, spec.minimum, spec.maximum,
-                                                                   spec.defaultValue));
+            layout.add(std::make_unique<juce::AudioParameterFloat>(id, entry.name, entry.minimum,
+                                                                   entry.maximum, entry.defaultValue));
     }
     return layout;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 // The editor's 493 controls as data: one row per control family (kind, count, names, texts, combo
-// items, slider ranges, radio groups, initial states), flattened into one spec per control. The
+// items, slider ranges, radio groups, initial states), flattened into one entry per control. The
 // editor creates, lays out and binds its controls by walking these tables.
 
 #include <cstdint>

@@ -108,41 +108,41 @@ void TolvaneProcessorEditor::applyControlProperties()
     const auto& table = controlTable();
     for (std::size_t i = 0; i < table.size(); ++i)
     {
-        const auto& spec = table[i];
+        const auto& entry = table[i];
         auto& c = control(static_cast<int>(i));
-        switch (spec.kind)
+        switch (entry.kind)
         {
         case Kind::Label:
-            if (spec.textWhen == When::Layout)
-                static_cast<juce::Label&>(c).setText(spec.text, juce::dontSendNotification);
+            if (entry.textWhen == When::Layout)
+                static_cast<juce::Label&>(c).setText(entry.text, juce::dontSendNotification);
             break;
         case Kind::Slider:
         {
             auto& s = static_cast<juce::Slider&>(c);
-            s.setSliderStyle(sliderStyle(spec.style));
+            s.setSliderStyle(sliderStyle(entry.style));
             s.setTextBoxStyle(juce::Slider::NoTextBox, false, 90, 0);
-            s.setPopupDisplayEnabled(spec.popup, false, this, 2000);
-            if (!spec.rangeFromParameter)
-                s.setRange(spec.minimum, spec.maximum, spec.interval);
-            if (!spec.suffix.empty())
-                s.setTextValueSuffix(spec.suffix);
+            s.setPopupDisplayEnabled(entry.popup, false, this, 2000);
+            if (!entry.rangeFromParameter)
+                s.setRange(entry.minimum, entry.maximum, entry.interval);
+            if (!entry.suffix.empty())
+                s.setTextValueSuffix(entry.suffix);
             break;
         }
         case Kind::Combo:
         {
             auto& box = static_cast<juce::ComboBox&>(c);
             box.clear(juce::dontSendNotification);
-            for (const auto& [id, text] : *spec.items)
+            for (const auto& [id, text] : *entry.items)
                 box.addItem(text, id);
             break;
         }
         case Kind::Toggle:
         {
             auto& t = static_cast<juce::ToggleButton&>(c);
-            if (spec.radioGroup != 0)
-                t.setRadioGroupId(spec.radioGroup);
-            if (spec.textWhen == When::Layout)
-                t.setButtonText(spec.text);
+            if (entry.radioGroup != 0)
+                t.setRadioGroupId(entry.radioGroup);
+            if (entry.textWhen == When::Layout)
+                t.setButtonText(entry.text);
             break;
         }
         }
@@ -179,23 +179,23 @@ void TolvaneProcessorEditor::applyInitialStates()
     const auto& table = controlTable();
     for (std::size_t i = 0; i < table.size(); ++i)
     {
-        const auto& spec = table[i];
+        const auto& entry = table[i];
         auto& c = control(static_cast<int>(i));
-        if (spec.layoutHides)
+        if (entry.layoutHides)
             c.setVisible(false);
-        switch (spec.kind)
+        switch (entry.kind)
         {
         case Kind::Combo:
-            static_cast<juce::ComboBox&>(c).setSelectedId(spec.firstId, juce::sendNotificationAsync);
+            static_cast<juce::ComboBox&>(c).setSelectedId(entry.firstId, juce::sendNotificationAsync);
             break;
         case Kind::Slider:
-            if (spec.hasInitialValue)
-                static_cast<juce::Slider&>(c).setValue(spec.initialValue, juce::sendNotificationAsync);
+            if (entry.hasInitialValue)
+                static_cast<juce::Slider&>(c).setValue(entry.initialValue, juce::sendNotificationAsync);
             break;
         case Kind::Toggle:
         {
             auto& t = static_cast<juce::ToggleButton&>(c);
-            switch (spec.initial)
+            switch (entry.initial)
             {
             case Initial::OnSync:
                 t.setToggleState(true, juce::sendNotificationSync);

@@ -25,15 +25,15 @@ std::string bracketed(const char* prefix, int n)
 
 struct Builder
 {
-    std::vector<ParameterSpec> specs;
+    std::vector<ParameterSpec> entries;
 
     void number(std::string id, std::string name, float lo, float hi, float def)
     {
-        specs.push_back({std::move(id), std::move(name), false, lo, hi, def});
+        entries.push_back({std::move(id), std::move(name), false, lo, hi, def});
     }
     void toggle(std::string id, std::string name, bool on)
     {
-        specs.push_back({std::move(id), std::move(name), true, 0.0f, 1.0f, on ? 1.0f : 0.0f});
+        entries.push_back({std::move(id), std::move(name), true, 0.0f, 1.0f, on ? 1.0f : 0.0f});
     }
 };
 
@@ -112,8 +112,8 @@ std::array<ParameterSpec, kNumParameters> build()
     b.number("addController", "Add Controller #", 1, 75, 1);
 
     std::array<ParameterSpec, kNumParameters> table;
-    for (std::size_t i = 0; i < kNumParameters && i < b.specs.size(); ++i)
-        table[i] = b.specs[i];
+    for (std::size_t i = 0; i < kNumParameters && i < b.entries.size(); ++i)
+        table[i] = b.entries[i];
     return table;
 }
 

@@ -75,24 +75,25 @@ TEST_F(EditorTest, EveryParameterBoundOnceAndFollowed)
         bound += editor->isBound(i) ? 1 : 0;
     EXPECT_EQ(bound, 191);
 
-    for (const auto& spec : gyrelles::parameterTable())
+    for (const auto& entry : gyrelles::parameterTable())
     {
-        auto* child = editor->findChildWithID(spec.id);
-        ASSERT_NE(child, nullptr) << spec.id;
-        auto* parameter = processor->parameters.getParameter(spec.id);
+        auto* child = editor->findChildWithID(entry.id);
+        ASSERT_NE(child, nullptr) << entry.id;
+        auto* parameter = processor->parameters.getParameter(entry.id);
         // A value away from the default that every kind of control can show.
         const float value =
-            spec.isSwitch ? 1.0f - spec.defaultValue
-                          : (spec.defaultValue == spec.minimum + 1.0f ? spec.minimum : spec.minimum + 1.0f);
+            entry.isSwitch
+                ? 1.0f - entry.defaultValue
+                : (entry.defaultValue == entry.minimum + 1.0f ? entry.minimum : entry.minimum + 1.0f);
         parameter->setValueNotifyingHost(parameter->convertTo0to1(value));
         if (auto* s = dynamic_cast<juce::Slider*>(child))
-            EXPECT_NEAR(s->getValue(), value, 1.0e-3) << spec.id;
+            EXPECT_NEAR(s->getValue(), value, 1.0e-3) << entry.id;
         else if (auto* t = dynamic_cast<juce::ToggleButton*>(child))
-            EXPECT_EQ(t->getToggleState(), value > 0.5f) << spec.id;
+            EXPECT_EQ(t->getToggleState(), value > 0.5f) << entry.id;
         else if (auto* c = dynamic_cast<juce::ComboBox*>(child))
-            EXPECT_EQ(c->getSelectedId(), static_cast<int>(value)) << spec.id;
+            EXPECT_EQ(c->getSelectedId(), static_cast<int>(value)) << entry.id;
         else
-            ADD_FAILURE() << spec.id << " is bound to a control that cannot carry a value";
+            ADD_FAILURE() << entry.id << " is bound to a control that cannot carry a value";
     }
 }
 

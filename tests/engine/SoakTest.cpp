@@ -61,12 +61,12 @@ void randomise(Params& params, std::mt19937& rng)
     const auto& table = parameterTable();
     for (std::size_t i = 0; i < table.size(); ++i)
     {
-        const auto& spec = table[i];
-        if (spec.isSwitch)
+        const auto& entry = table[i];
+        if (entry.isSwitch)
             params.set(static_cast<int>(i), (rng() % 2) ? 1.0f : 0.0f);
         else
         {
-            std::uniform_real_distribution<float> d(spec.minimum, spec.maximum);
+            std::uniform_real_distribution<float> d(entry.minimum, entry.maximum);
             params.set(static_cast<int>(i), std::round(d(rng) * 100.0f) / 100.0f);
         }
     }

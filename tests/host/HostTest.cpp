@@ -70,14 +70,14 @@ TEST_F(HostTest, ParametersInHostOrderWithDefaults)
     ASSERT_GE(params.size(), 191);
     for (int i = 0; i < 191; ++i)
     {
-        const auto& spec = table[static_cast<std::size_t>(i)];
+        const auto& entry = table[static_cast<std::size_t>(i)];
         auto* p = params[i];
-        EXPECT_EQ(p->getName(100), juce::String(spec.name)) << i;
+        EXPECT_EQ(p->getName(100), juce::String(entry.name)) << i;
         const float expectedNormalised =
-            spec.isSwitch ? spec.defaultValue
-                          : (spec.defaultValue - spec.minimum) / (spec.maximum - spec.minimum);
-        EXPECT_NEAR(p->getValue(), expectedNormalised, 1.0e-4) << spec.id;
-        EXPECT_NEAR(p->getDefaultValue(), expectedNormalised, 1.0e-4) << spec.id;
+            entry.isSwitch ? entry.defaultValue
+                           : (entry.defaultValue - entry.minimum) / (entry.maximum - entry.minimum);
+        EXPECT_NEAR(p->getValue(), expectedNormalised, 1.0e-4) << entry.id;
+        EXPECT_NEAR(p->getDefaultValue(), expectedNormalised, 1.0e-4) << entry.id;
     }
 }
 

@@ -29,12 +29,12 @@ void setPlain(TolvaneProcessor& p, const std::string& id, float plain)
 // switches to the opposite state.
 void setAllNonDefault(TolvaneProcessor& p)
 {
-    for (const auto& spec : table())
+    for (const auto& entry : table())
     {
-        if (spec.isSwitch)
-            setPlain(p, spec.id, spec.defaultValue != 0.0f ? 0.0f : 1.0f);
+        if (entry.isSwitch)
+            setPlain(p, entry.id, entry.defaultValue != 0.0f ? 0.0f : 1.0f);
         else
-            setPlain(p, spec.id, spec.defaultValue == spec.maximum ? spec.minimum : spec.maximum - 1.0f);
+            setPlain(p, entry.id, entry.defaultValue == entry.maximum ? entry.minimum : entry.maximum - 1.0f);
     }
 }
 
@@ -72,19 +72,19 @@ TEST(Processor, TraitsAndLayout)
     ASSERT_EQ(params.size(), 191);
     for (int i = 0; i < params.size(); ++i)
     {
-        const auto& spec = table()[static_cast<std::size_t>(i)];
+        const auto& entry = table()[static_cast<std::size_t>(i)];
         auto* withId = dynamic_cast<juce::RangedAudioParameter*>(params[i]);
         ASSERT_NE(withId, nullptr);
-        EXPECT_EQ(withId->paramID, juce::String(spec.id));
-        EXPECT_EQ(withId->getName(100), juce::String(spec.name));
+        EXPECT_EQ(withId->paramID, juce::String(entry.id));
+        EXPECT_EQ(withId->getName(100), juce::String(entry.name));
         EXPECT_EQ(withId->getVersionHint(), 0);
-        EXPECT_EQ(dynamic_cast<juce::AudioParameterBool*>(params[i]) != nullptr, spec.isSwitch) << spec.id;
-        EXPECT_FLOAT_EQ(valueOf(p, i), spec.defaultValue) << spec.id;
-        if (!spec.isSwitch)
+        EXPECT_EQ(dynamic_cast<juce::AudioParameterBool*>(params[i]) != nullptr, entry.isSwitch) << entry.id;
+        EXPECT_FLOAT_EQ(valueOf(p, i), entry.defaultValue) << entry.id;
+        if (!entry.isSwitch)
         {
-            EXPECT_FLOAT_EQ(withId->getNormalisableRange().interval, 0.01f) << spec.id;
-            EXPECT_FLOAT_EQ(withId->getNormalisableRange().start, spec.minimum) << spec.id;
-            EXPECT_FLOAT_EQ(withId->getNormalisableRange().end, spec.maximum) << spec.id;
+            EXPECT_FLOAT_EQ(withId->getNormalisableRange().interval, 0.01f) << entry.id;
+            EXPECT_FLOAT_EQ(withId->getNormalisableRange().start, entry.minimum) << entry.id;
+            EXPECT_FLOAT_EQ(withId->getNormalisableRange().end, entry.maximum) << entry.id;
         }
     }
 }

@@ -111,10 +111,11 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "no parameter with ID %s\n", id.toRawUTF8());
             return 2;
         }
-        const auto& spec = table[static_cast<std::size_t>(index)];
+        const auto& entry = table[static_cast<std::size_t>(index)];
         const float normalised =
-            spec.isSwitch ? (value != 0.0f ? 1.0f : 0.0f)
-                          : juce::jlimit(0.0f, 1.0f, (value - spec.minimum) / (spec.maximum - spec.minimum));
+            entry.isSwitch
+                ? (value != 0.0f ? 1.0f : 0.0f)
+                : juce::jlimit(0.0f, 1.0f, (value - entry.minimum) / (entry.maximum - entry.minimum));
         plugin->getParameters()[index]->setValueNotifyingHost(normalised);
         std::printf("  set %s = %g\n", id.toRawUTF8(), static_cast<double>(value));
     }
