@@ -3,11 +3,12 @@
 
 Lets Ardour scan a copy of the bundle, then runs session.lua in ardour7-lua, which inserts the
 plug-in on a MIDI track, lists its parameters, sets a few, records its MIDI output on other MIDI
-tracks at 120, 150 and 112 BPM (and logs it, stopped blocks included, with event_logger.lua), then
-saves, closes and reopens the session. This script checks the parameter list against the plug-in's
-own table, compares each recording with what gyrelles_render produces for the same settings, checks
-that no note is left on after the transport stops, and that the reopened session has the values
-back.
+tracks at 120, 150 and 112 BPM (and logs it, stopped blocks included, with event_logger.lua), plays
+four notes into the plug-in with "Sequencer Record" on (note_source.lua), then saves, closes and
+reopens the session. This script checks the parameter list against the plug-in's own table,
+compares each recording with what gyrelles_render produces for the same settings, checks that no
+note is left on after the transport stops, that Ardour sees the recorded notes as parameter changes,
+and that the reopened session has the values back.
 
 Exit status 0 passed, 1 failed, 77 skipped (Ardour missing outside CI).
 """
@@ -75,6 +76,14 @@ SETTINGS = [
 # and Ardour's rounding reports those block starts exactly on the boundaries: the host jitter the
 # tick search has to absorb without doubling or losing a tick.
 TEMPI = [120, 150, 112]
+
+# Sequencer Record with four pitch steps: four notes played into the plug-in, one at a time, fill
+# steps 1 to 4 with their note numbers and velocities, and the last release switches recording off.
+# Ardour must see each write as a parameter change of the plug-in, and save it.
+RECORD_BPM = 120
+RECORD_NOTES = [61, 64, 67, 71]
+RECORD_VELOCITY = 90
+RECORD_STOP_BEATS = 6
 
 
 class Failure(Exception):
@@ -284,8 +293,8 @@ def main():
         # Ardour finds Lua plug-ins, such as the test's event logger, in its scripts folder.
         scripts = os.path.join(env["HOME"], ".config", "ardour7", "scripts")
         os.makedirs(scripts)
-        shutil.copy(os.path.join(os.path.dirname(os.path.abspath(args.lua)), "event_logger.lua"),
-                    scripts)
+        for script in ("event_logger.lua", "note_source.lua"):
+            shutil.copy(os.path.join(os.path.dirname(os.path.abspath(args.lua)), script), scripts)
         scan_env = dict(env, LD_LIBRARY_PATH="/usr/lib/ardour7")
         code, text = run([scanner, "-f", os.path.abspath(bundle)], env=scan_env)
         check(code == 0 and "Found Plugin: Gyrelles" in text, "the VST3 scanner failed:\n" + text)
@@ -300,8 +309,21 @@ def main():
                                           lua_string(results), DECOY))
             f.write("  params = {%s},\n" % ", ".join(
                 "{%d, %.9f}" % (index[pid], values[index[pid]]) for pid, _ in SETTINGS))
-            f.write("  runs = {%s},\n}\n" % ", ".join(
+            f.write("  runs = {%s},\n" % ", ".join(
                 "{bpm = %d, stop_beats = %g}" % (bpm, STOP_BEATS) for bpm in TEMPI))
+            record_params = [("recordSequencer", 1), ("midiControl2", 4)]
+            beat = 60.0 / RECORD_BPM * RATE
+            events = []
+            for k, note in enumerate(RECORD_NOTES):
+                events.append((int((k + 0.3) * beat), 0x90, note, RECORD_VELOCITY))
+                events.append((int((k + 0.8) * beat), 0x80, note, 0))
+            watch = [index["midiPitch%d" % n] for n in range(1, 6)] + \
+                [index["midiVolume%d" % n] for n in range(1, 5)] + [index["recordSequencer"]]
+            f.write("  record = {bpm = %d, stop_beats = %g, params = {%s}, events = {%s}, watch = {%s}},\n}\n" % (
+                RECORD_BPM, RECORD_STOP_BEATS,
+                ", ".join("{%d, %.9f}" % (index[pid], normalised(table[index[pid]], v)) for pid, v in record_params),
+                ", ".join("{%d, %d, %d, %d}" % e for e in events),
+                ", ".join(str(i) for i in watch)))
 
         ardour_started = time.monotonic()
         try:
@@ -349,6 +371,21 @@ def main():
             compare_sent(bpm, references[bpm], events)
             sounding_at_stops += check_released(bpm, events)
         check(sounding_at_stops > 0, "no note sounded when the transport stopped; move the stop")
+
+        # Recording: Ardour shows the notes the plug-in wrote into its pitch steps.
+        recorded_values = {int(r[1]): float(r[2]) for r in records if r[0] == "RECORDED"}
+        expected = {index["midiPitch%d" % n]: normalised(table[index["midiPitch%d" % n]], note)
+                    for n, note in enumerate(RECORD_NOTES, start=1)}
+        expected[index["midiPitch5"]] = values[index["midiPitch5"]]
+        for n in range(1, 5):
+            expected[index["midiVolume%d" % n]] = normalised(table[index["midiVolume%d" % n]], RECORD_VELOCITY)
+        expected[index["recordSequencer"]] = 0.0
+        wrong = ["%s: %.6f, expected %.6f" % (table[i]["id"], recorded_values.get(i, float("nan")), v)
+                 for i, v in expected.items() if not abs(recorded_values.get(i, -1.0) - v) < 1e-4]
+        check(not wrong, "after recording, Ardour shows:\n  " + "\n  ".join(wrong))
+        print("  Ardour sees the four recorded notes and velocities, and recording switched off")
+        values.update(expected)
+        values[index["midiControl2"]] = normalised(table[index["midiControl2"]], 4)
 
         decoy = [r for r in records if r[0] == "DECOY"]
         check(decoy and int(decoy[0][1]) >= 191 and int(decoy[0][2]) >= 191,

@@ -5,7 +5,10 @@
 --
 -- Usage: ardour7-lua session.lua CONFIG.lua
 -- CONFIG.lua returns { dir, name, rate, block, results, decoy, params = {{index, value}, ...},
---                      runs = {{bpm, stop_beats}, ...} } with normalised parameter values.
+--                      runs = {{bpm, stop_beats}, ...},
+--                      record = {bpm, stop_beats, params = {{index, value}, ...},
+--                                events = {{sample, status, data1, data2}, ...}, watch = {index, ...}} }
+-- with normalised parameter values.
 -- Results, one record a line, tab-separated:
 --   CYCLE rate samples            the engine's sample rate and block size
 --   PLUGIN name maker             the plug-in as Ardour names it
@@ -15,6 +18,7 @@
 --   STOPPED run sample clock      where the transport stopped, and the logger's sample count then
 --   EVENT run clock status d1 d2  a MIDI event the plug-in sent during the pass or after the stop
 --   LOGGED run count              events logged so far (the logger holds 16384)
+--   RECORDED index value          a watched parameter after the recording pass, as Ardour sees it
 --   DECOY ports controllables     Ardour's own saved copies of the values that were overwritten
 --   RESTORED index value          a parameter after the session was reopened
 --   DONE
@@ -188,6 +192,43 @@ for _, track in ipairs(recorders) do
 	track:rec_enable_control():set_value(0, PBD.GroupControlDisposition.NoGroup)
 end
 Session:disable_record(false, false)
+
+-- Sequencer Record: notes played into the plug-in become its pitch steps. The plug-in writes them
+-- as parameter changes from its audio thread; what Ardour shows afterwards is what the host saw.
+if cfg.record then
+	local source = ARDOUR.LuaAPI.new_plugin(Session, "Gyrelles Test Note Source", ARDOUR.PluginType.Lua, "")
+	if source:isnil() or seq:add_processor_by_index(source, 0, nil, true) ~= 0 then
+		fail("could not insert the note source")
+	end
+	local source_memory = source:to_insert():plugin(0):to_luaproc():shmem()
+	local list = source_memory:to_int(1):array()
+	for i, e in ipairs(cfg.record.events) do
+		for k = 1, 4 do
+			list[(i - 1) * 4 + k] = e[k]
+		end
+	end
+	source_memory:atomic_set_int(0, #cfg.record.events)
+	for _, p in ipairs(cfg.record.params) do
+		if not ARDOUR.LuaAPI.set_plugin_insert_param(insert, p[1], p[2]) then
+			fail("could not set parameter " .. p[1])
+		end
+	end
+	set_tempo(cfg.record.bpm)
+	Session:request_locate(0, false, ARDOUR.LocateTransportDisposition.MustStop,
+		ARDOUR.TransportRequestSource.TRS_UI)
+	wait_for("the locate", function() return Session:transport_sample() == 0 end, 10)
+	sleep(0.1)
+	log_memory:atomic_set_int(2, math.floor(cfg.record.stop_beats * 60 / cfg.record.bpm * cfg.rate))
+	Session:request_roll(ARDOUR.TransportRequestSource.TRS_UI)
+	wait_for("the transport to roll", function() return Session:transport_rolling() end, 10)
+	wait_for("the transport to stop", function() return not Session:transport_rolling() end, 60)
+	sleep(0.2)
+	for _, index in ipairs(cfg.record.watch) do
+		emit("RECORDED", index, string.format("%.6f", ARDOUR.LuaAPI.get_plugin_insert_param(insert, index, false)))
+	end
+	-- The source stays out of the saved session.
+	seq:remove_processor(source, nil, true)
+end
 Session:save_state("", false, false, false, false, false)
 close_session()
 
