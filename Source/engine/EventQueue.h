@@ -10,7 +10,6 @@ struct TimedMidi
 {
     int64_t time = 0;
     uint8_t bytes[3] = {0, 0, 0};
-    uint8_t size = 3;
 
     bool isNoteOn() const { return (bytes[0] & 0xf0) == 0x90 && bytes[2] > 0; }
     bool isNoteOff() const
@@ -26,7 +25,6 @@ class EventQueue
 public:
     static constexpr int kCapacity = 2048;
 
-    bool full() const { return count == kCapacity; }
     int size() const { return count; }
     bool empty() const { return count == 0; }
     const TimedMidi& operator[](int i) const { return events[i]; }

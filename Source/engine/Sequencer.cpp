@@ -356,7 +356,6 @@ void Sequencer::stage(float time, uint8_t status, uint8_t data1, uint8_t data2)
     e.bytes[0] = status;
     e.bytes[1] = static_cast<uint8_t>(data1 & 0x7f);
     e.bytes[2] = static_cast<uint8_t>(data2 & 0x7f);
-    e.size = 3;
 }
 
 void Sequencer::runStep(BlockOutput& out)
@@ -666,7 +665,7 @@ void Sequencer::deliverDue(BlockOutput& out)
                       });
 }
 
-void Sequencer::releasePendingLegato(BlockOutput& out)
+void Sequencer::releaseSounding(BlockOutput& out)
 {
     // Note-offs still queued go out now; note-ons that have not started are dropped together with
     // their own note-offs.
@@ -710,19 +709,12 @@ void Sequencer::releasePendingLegato(BlockOutput& out)
     legatoReleaseState = 0;
 }
 
-void Sequencer::releaseAll(BlockOutput& out)
-{
-    out.count = 0;
-    out.passThrough = false;
-    releasePendingLegato(out);
-}
-
 void Sequencer::beginBlock(const HostPosition& host, BlockOutput& out)
 {
     out.count = 0;
     out.passThrough = false;
     if (releaseRequested.exchange(false))
-        releasePendingLegato(out);
+        releaseSounding(out);
 
     // 1, 2: block and host values
     blockSamples = std::max(host.numSamples, 0);
@@ -740,7 +732,7 @@ void Sequencer::beginBlock(const HostPosition& host, BlockOutput& out)
 
     // A stopped transport silences everything still sounding or scheduled.
     if (wasPlaying && !hostPlaying)
-        releasePendingLegato(out);
+        releaseSounding(out);
     wasPlaying = hostPlaying;
 
     // 3: transport check

@@ -86,10 +86,6 @@ public:
     // Asks the next block to end every sounding note first (the host released its resources).
     void requestRelease() { releaseRequested.store(true); }
 
-    // Ends every sounding note now: queued note-offs and a pending legato note go out at offset 0,
-    // queued note-ons that have not started are dropped.
-    void releaseAll(BlockOutput& out);
-
     // ---- working fields (public for tests and the editor-independent tools) ----
     int blockSamples = 0;
     float sampleRate = 0.0f;
@@ -200,7 +196,7 @@ private:
     void stage(float time, uint8_t status, uint8_t data1, uint8_t data2);
     void commitStaged(BlockOutput& out);
     void deliverDue(BlockOutput& out);
-    void releasePendingLegato(BlockOutput& out);
+    void releaseSounding(BlockOutput& out);
 
     const std::atomic<float>* const* raw;
     DisplayCells cells;

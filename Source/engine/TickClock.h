@@ -39,8 +39,6 @@ public:
     // numSamples when the boundary lies on the first sample of the next block.
     int findTick(const HostPosition& host);
 
-    int64_t lastTicked() const { return lastTickedSixteenth; }
-
 private:
     static constexpr double kNoEnd = -1.0e300;
     int64_t lastTickedSixteenth = kNone;
