@@ -12,11 +12,20 @@ TolvaneProcessorEditor::TolvaneProcessorEditor(TolvaneProcessor& p, juce::AudioP
       pitchStep(p.pitchStepCell), velocityStep(p.velocityStepCell), bpm(p.bpmCell), lcm(p.lcmCell),
       cpu(p.cpuCell), valueTreeState(vts)
 {
-    // The size changes from zero, so the layout pass runs here, before any attachment exists.
-    setSize(875, 500);
-    startTimerHz(34);
+    // Everything that sets a control's items, range, text or first state runs once, here, before
+    // the attachments exist; the attachments then show the parameters' current values, and only
+    // then are the handlers installed. A later size request only places the controls, so opening
+    // or resizing the editor never writes a parameter.
     addLabels();
-    addControlsAndBind();
+    addControls();
+    applyControlProperties();
+    applyLooks(false);
+    applyInitialStates();
+    bindControls();
+    installHandlers();
+    setSize(875, 500);
+    page_Visibility();
+    startTimerHz(34);
 }
 
 TolvaneProcessorEditor::~TolvaneProcessorEditor()
@@ -36,51 +45,69 @@ void TolvaneProcessorEditor::addLabels()
         if (entry.textWhen == When::Constructor)
             l.setText(entry.text, juce::dontSendNotification);
     }
-    applyPlaces(true);
+    applyLooks(true);
     for (auto& slot : labels)
         addAndMakeVisible(slot.control);
 }
 
-void TolvaneProcessorEditor::addControlsAndBind()
+void TolvaneProcessorEditor::addControls()
 {
     for (const auto& entry : controlTable())
     {
         const auto slot = static_cast<std::size_t>(entry.slot);
-        const bool named = !entry.name.empty();
-        const bool bound = named && valueTreeState.getParameter(entry.name) != nullptr;
         switch (entry.kind)
         {
         case Kind::Label:
             break;
         case Kind::Combo:
-        {
-            auto& s = combos[slot];
-            s.control.setComponentID(entry.key);
-            addAndMakeVisible(s.control);
-            if (bound)
-                s.attachment = std::make_unique<ComboIdAttachment>(valueTreeState, entry.name, s.control);
+            combos[slot].control.setComponentID(entry.key);
+            addAndMakeVisible(combos[slot].control);
             break;
-        }
         case Kind::Slider:
-        {
-            auto& s = sliders[slot];
-            s.control.setComponentID(entry.key);
-            addAndMakeVisible(s.control);
-            if (bound)
-                s.attachment = std::make_unique<SliderAttachment>(valueTreeState, entry.name, s.control);
+            sliders[slot].control.setComponentID(entry.key);
+            addAndMakeVisible(sliders[slot].control);
             break;
-        }
         case Kind::Toggle:
         {
-            auto& s = toggles[slot];
-            s.control.setComponentID(entry.key);
-            addAndMakeVisible(s.control);
+            auto& t = toggles[slot].control;
+            t.setComponentID(entry.key);
+            addAndMakeVisible(t);
             if (entry.textWhen == When::Constructor)
-                s.control.setButtonText(entry.text);
-            if (bound)
-                s.attachment = std::make_unique<ButtonAttachment>(valueTreeState, entry.name, s.control);
+                t.setButtonText(entry.text);
             break;
         }
+        }
+    }
+}
+
+bool TolvaneProcessorEditor::namesParameter(const ControlSpec& entry) const
+{
+    return !entry.name.empty() && valueTreeState.getParameter(entry.name) != nullptr;
+}
+
+void TolvaneProcessorEditor::bindControls()
+{
+    for (const auto& entry : controlTable())
+    {
+        if (!namesParameter(entry))
+            continue;
+        const auto slot = static_cast<std::size_t>(entry.slot);
+        switch (entry.kind)
+        {
+        case Kind::Label:
+            break;
+        case Kind::Combo:
+            combos[slot].attachment =
+                std::make_unique<ComboIdAttachment>(valueTreeState, entry.name, combos[slot].control);
+            break;
+        case Kind::Slider:
+            sliders[slot].attachment =
+                std::make_unique<SliderAttachment>(valueTreeState, entry.name, sliders[slot].control);
+            break;
+        case Kind::Toggle:
+            toggles[slot].attachment =
+                std::make_unique<ButtonAttachment>(valueTreeState, entry.name, toggles[slot].control);
+            break;
         }
     }
 }

@@ -125,11 +125,14 @@ private:
         std::unique_ptr<ButtonAttachment> attachment;
     };
 
-    // Construction steps (PluginEditor.cpp) and the layout pass (editor/Layout.cpp).
+    // Construction steps, in the order the constructor runs them (PluginEditor.cpp, editor/Layout.cpp).
     void addLabels();
-    void addControlsAndBind();
+    void addControls();
+    bool namesParameter(const gyrelles::editor::ControlSpec& entry) const;
+    void bindControls();
     void applyControlProperties();
-    void applyPlaces(bool constructorLooks);
+    void applyLooks(bool constructorLooks);
+    void placeControls();
     void applyInitialStates();
     void changeAUXView(int row);
 

@@ -1,6 +1,6 @@
 // The layout pass: walks the control table (styles, ranges, items, radio groups, texts), the layout
-// table (bounds, colours, fonts) and the initial states, then installs the change handlers last so
-// that no handler runs during the pass.
+// table (bounds, colours, fonts) and the first states of the editor-only controls. The constructor
+// runs it once, before binding and before the change handlers exist; resized() only places.
 
 #include "PluginEditor.h"
 #include "editor/LayoutTable.h"
@@ -97,10 +97,20 @@ void applyLook(juce::Component& c, Kind kind, const Look& look)
 
 void TolvaneProcessorEditor::resized()
 {
-    applyControlProperties();
-    applyPlaces(false);
-    applyInitialStates();
-    installHandlers();
+    placeControls();
+}
+
+void TolvaneProcessorEditor::placeControls()
+{
+    const int w = getWidth();
+    const int h = getHeight();
+    for (const auto& place : layoutTable())
+        for (int i = 0; i < place.count; ++i)
+        {
+            const int x = (place.xFromCentre ? w / 2 : 0) + place.x + place.dx * i;
+            const int y = (place.yFromBottom ? h : 0) + place.y + place.dy * i + rowOffset(place.flag);
+            control(controlIndex(place.family, place.first + i)).setBounds(x, y, place.w, place.h);
+        }
 }
 
 void TolvaneProcessorEditor::applyControlProperties()
@@ -149,71 +159,47 @@ void TolvaneProcessorEditor::applyControlProperties()
     }
 }
 
-void TolvaneProcessorEditor::applyPlaces(bool constructorLooks)
+void TolvaneProcessorEditor::applyLooks(bool constructorLooks)
 {
-    const int w = getWidth();
-    const int h = getHeight();
     for (const auto& place : layoutTable())
     {
-        if (constructorLooks && !place.byConstructor)
+        if (constructorLooks != place.byConstructor)
             continue;
         for (int i = 0; i < place.count; ++i)
         {
             const int index = controlIndex(place.family, place.first + i);
-            const auto kind = controlTable()[static_cast<std::size_t>(index)].kind;
-            auto& c = control(index);
-            if (!constructorLooks)
-            {
-                const int x = (place.xFromCentre ? w / 2 : 0) + place.x + place.dx * i;
-                const int y = (place.yFromBottom ? h : 0) + place.y + place.dy * i + rowOffset(place.flag);
-                c.setBounds(x, y, place.w, place.h);
-            }
-            if (constructorLooks == place.byConstructor)
-                applyLook(c, kind, place.look);
+            applyLook(control(index), controlTable()[static_cast<std::size_t>(index)].kind, place.look);
         }
     }
 }
 
+// First states of the editor-only controls. A bound control shows its parameter's value instead
+// (its attachment sets it next), so it is left alone: a first selection written into a bound
+// control would reach the parameter. No handler is installed yet, so none runs here.
 void TolvaneProcessorEditor::applyInitialStates()
 {
     const auto& table = controlTable();
     for (std::size_t i = 0; i < table.size(); ++i)
     {
         const auto& entry = table[i];
+        if (namesParameter(entry))
+            continue;
         auto& c = control(static_cast<int>(i));
-        if (entry.layoutHides)
-            c.setVisible(false);
         switch (entry.kind)
         {
         case Kind::Combo:
-            static_cast<juce::ComboBox&>(c).setSelectedId(entry.firstId, juce::sendNotificationAsync);
+            static_cast<juce::ComboBox&>(c).setSelectedId(entry.firstId, juce::dontSendNotification);
             break;
         case Kind::Slider:
             if (entry.hasInitialValue)
-                static_cast<juce::Slider&>(c).setValue(entry.initialValue, juce::sendNotificationAsync);
+                static_cast<juce::Slider&>(c).setValue(entry.initialValue, juce::dontSendNotification);
             break;
         case Kind::Toggle:
-        {
-            auto& t = static_cast<juce::ToggleButton&>(c);
-            switch (entry.initial)
-            {
-            case Initial::OnSync:
-                t.setToggleState(true, juce::sendNotificationSync);
-                break;
-            case Initial::OffSync:
-                t.setToggleState(false, juce::sendNotificationSync);
-                break;
-            case Initial::OnSilent:
-                t.setToggleState(true, juce::dontSendNotification);
-                break;
-            case Initial::OffSilent:
-                t.setToggleState(false, juce::dontSendNotification);
-                break;
-            case Initial::None:
-                break;
-            }
+            if (entry.initial == Initial::OnSync || entry.initial == Initial::OnSilent)
+                static_cast<juce::ToggleButton&>(c).setToggleState(true, juce::dontSendNotification);
+            else if (entry.initial == Initial::OffSync || entry.initial == Initial::OffSilent)
+                static_cast<juce::ToggleButton&>(c).setToggleState(false, juce::dontSendNotification);
             break;
-        }
         case Kind::Label:
             break;
         }

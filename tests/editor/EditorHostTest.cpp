@@ -1,9 +1,17 @@
 // Opens the editor of the built bundle through the VST3 interface, as a DAW does, in a real window.
+#include "editor/ControlTable.h"
+#include "engine/ParameterTable.h"
 #include "host/PluginHost.h"
+
+#define JUCE_VST3HEADERS_INCLUDE_HEADERS_ONLY 1
+#include <juce_audio_processors/format_types/juce_VST3Headers.h>
 
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
+
+#include <map>
+#include <vector>
 
 namespace
 {
@@ -44,6 +52,349 @@ TEST(EditorHost, OpensAt875By500InAWindowAndCloses)
     editor.reset();
     juce::MessageManager::getInstance()->runDispatchLoopUntil(50);
     EXPECT_EQ(plugin->getActiveEditor(), nullptr);
+}
+
+// ---------------------------------------------------------------------------------------------
+// A minimal VST3 editor frame of our own. JUCE's hosting window never passes a size request to a
+// fixed-size plug-in view, but other hosts do (IPlugView::onSize), so the test drives the plug-in
+// view directly: its own edit controller, connected to the loaded component, a frame with the
+// Linux run loop the plug-in needs, and an X window of the test's to embed into.
+
+using namespace Steinberg;
+
+// The run loop the plug-in's window code registers its file descriptors with; they are served by
+// the test's own message loop.
+class FrameWithRunLoop : public IPlugFrame, public Linux::IRunLoop
+{
+public:
+    ~FrameWithRunLoop()
+    {
+        for (const auto& [fd, handlers] : eventHandlers)
+            juce::LinuxEventLoop::unregisterFdCallback(fd);
+    }
+
+    tresult PLUGIN_API resizeView(IPlugView* view, ViewRect* newSize) override
+    {
+        if (view == nullptr || newSize == nullptr)
+            return kInvalidArgument;
+        return view->onSize(newSize);
+    }
+
+    tresult PLUGIN_API registerEventHandler(Linux::IEventHandler* handler, Linux::FileDescriptor fd) override
+    {
+        if (handler == nullptr)
+            return kInvalidArgument;
+        auto& handlers = eventHandlers[fd];
+        if (handlers.empty())
+            juce::LinuxEventLoop::registerFdCallback(fd,
+                                                     [this](int descriptor)
+                                                     {
+                                                         for (auto* h : eventHandlers[descriptor])
+                                                             h->onFDIsSet(descriptor);
+                                                     });
+        handlers.push_back(handler);
+        return kResultTrue;
+    }
+
+    tresult PLUGIN_API unregisterEventHandler(Linux::IEventHandler* handler) override
+    {
+        for (auto it = eventHandlers.begin(); it != eventHandlers.end();)
+        {
+            auto& handlers = it->second;
+            handlers.erase(std::remove(handlers.begin(), handlers.end(), handler), handlers.end());
+            if (handlers.empty())
+            {
+                juce::LinuxEventLoop::unregisterFdCallback(it->first);
+                it = eventHandlers.erase(it);
+            }
+            else
+                ++it;
+        }
+        return kResultTrue;
+    }
+
+    // The plug-in's window code uses file descriptors only.
+    tresult PLUGIN_API registerTimer(Linux::ITimerHandler*, Linux::TimerInterval) override
+    {
+        return kResultTrue;
+    }
+    tresult PLUGIN_API unregisterTimer(Linux::ITimerHandler*) override { return kResultTrue; }
+
+    uint32 PLUGIN_API addRef() override { return 1000; }
+    uint32 PLUGIN_API release() override { return 1000; }
+    tresult PLUGIN_API queryInterface(const TUID iid, void** obj) override
+    {
+        if (FUnknownPrivate::iidEqual(iid, IPlugFrame::iid) || FUnknownPrivate::iidEqual(iid, FUnknown::iid))
+        {
+            *obj = static_cast<IPlugFrame*>(this);
+            return kResultOk;
+        }
+        if (FUnknownPrivate::iidEqual(iid, Linux::IRunLoop::iid))
+        {
+            *obj = static_cast<Linux::IRunLoop*>(this);
+            return kResultOk;
+        }
+        *obj = nullptr;
+        return kNoInterface;
+    }
+
+private:
+    std::map<int, std::vector<Linux::IEventHandler*>> eventHandlers;
+};
+
+// The plug-in's editor, opened in a window of the test's through its own edit controller.
+class PlugInView
+{
+public:
+    explicit PlugInView(juce::AudioPluginInstance& plugin)
+    {
+        component = static_cast<Vst::IComponent*>(plugin.getPlatformSpecificData());
+        const auto library = juce::File(GYRELLES_BUNDLE).getChildFile("Contents/x86_64-linux/Gyrelles.so");
+        module = dlopen(library.getFullPathName().toRawUTF8(), RTLD_LAZY | RTLD_LOCAL);
+        if (module == nullptr || component == nullptr)
+            return;
+        using GetFactory = IPluginFactory* (*)();
+        auto getFactory = reinterpret_cast<GetFactory>(dlsym(module, "GetPluginFactory"));
+        if (getFactory == nullptr)
+            return;
+        IPluginFactory* factory = getFactory();
+        TUID controllerClass{};
+        if (component->getControllerClassId(controllerClass) != kResultOk)
+            return;
+        void* created = nullptr;
+        if (factory->createInstance(controllerClass, Vst::IEditController::iid, &created) != kResultOk)
+            return;
+        controller = static_cast<Vst::IEditController*>(created);
+        controller->initialize(nullptr);
+        // Connecting the controller to the loaded component hands it that component's processor.
+        if (component->queryInterface(Vst::IConnectionPoint::iid,
+                                      reinterpret_cast<void**>(&componentPoint)) == kResultOk &&
+            controller->queryInterface(Vst::IConnectionPoint::iid,
+                                       reinterpret_cast<void**>(&controllerPoint)) == kResultOk)
+            controllerPoint->connect(componentPoint);
+        factory->release();
+    }
+
+    ~PlugInView()
+    {
+        close();
+        if (controllerPoint != nullptr)
+        {
+            controllerPoint->disconnect(componentPoint);
+            controllerPoint->release();
+        }
+        if (componentPoint != nullptr)
+            componentPoint->release();
+        if (controller != nullptr)
+        {
+            controller->terminate();
+            controller->release();
+        }
+        if (module != nullptr)
+            dlclose(module);
+    }
+
+    bool ready() const { return controller != nullptr && controllerPoint != nullptr; }
+
+    bool open()
+    {
+        view = controller->createView(Vst::ViewType::kEditor);
+        if (view == nullptr)
+            return false;
+        window = std::make_unique<juce::Component>();
+        window->setSize(875, 500);
+        window->addToDesktop(juce::ComponentPeer::windowHasTitleBar);
+        window->setVisible(true);
+        view->setFrame(&frame);
+        return view->attached(window->getWindowHandle(), kPlatformTypeX11EmbedWindowID) == kResultOk;
+    }
+
+    tresult requestSize(int width, int height)
+    {
+        ViewRect rect{0, 0, width, height};
+        return view->onSize(&rect);
+    }
+
+    ViewRect size()
+    {
+        ViewRect rect{};
+        view->getSize(&rect);
+        return rect;
+    }
+
+    void close()
+    {
+        if (view != nullptr)
+        {
+            view->removed();
+            view->setFrame(nullptr);
+            view->release();
+            view = nullptr;
+        }
+        window.reset();
+    }
+
+private:
+    void* module = nullptr;
+    Vst::IComponent* component = nullptr;
+    Vst::IEditController* controller = nullptr;
+    Vst::IConnectionPoint* componentPoint = nullptr;
+    Vst::IConnectionPoint* controllerPoint = nullptr;
+    IPlugView* view = nullptr;
+    FrameWithRunLoop frame;
+    std::unique_ptr<juce::Component> window;
+};
+
+// The 191 parameter values as the plug-in would save them into the project, read from the
+// component's state chunk.
+std::map<std::string, double> savedParameters(juce::AudioPluginInstance& plugin)
+{
+    std::map<std::string, double> values;
+    auto* component = static_cast<Vst::IComponent*>(plugin.getPlatformSpecificData());
+    MemoryStream stream;
+    if (component->getState(&stream) != kResultOk)
+        return values;
+    const auto* bytes = stream.getData();
+    const auto size = static_cast<std::size_t>(stream.getSize());
+    const std::string chunk(bytes, size);
+    const auto start = chunk.find("<?xml");
+    if (start == std::string::npos)
+        return values;
+    const auto end = chunk.find('\0', start);
+    const auto xml = juce::parseXML(juce::String(chunk.substr(start, end - start)));
+    if (xml == nullptr)
+        return values;
+    for (auto* param : xml->getChildWithTagNameIterator("PARAM"))
+        values[param->getStringAttribute("id").toStdString()] = param->getDoubleAttribute("value");
+    return values;
+}
+
+void runMessageLoop(int milliseconds)
+{
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(milliseconds);
+}
+
+// A non-default, valid value for each of the 26 bound combo boxes (an item id in the middle of
+// its list, or the next one where that is the default), and for some sliders and toggles.
+std::map<std::string, float> nonDefaultValues()
+{
+    using namespace gyrelles::editor;
+    std::map<std::string, float> values;
+    int combos = 0;
+    for (const auto& entry : controlTable())
+    {
+        if (entry.kind != Kind::Combo || gyrelles::parameterIndex(entry.name) < 0)
+            continue;
+        ++combos;
+        const auto& items = *entry.items;
+        const auto& spec =
+            gyrelles::parameterTable()[static_cast<std::size_t>(gyrelles::parameterIndex(entry.name))];
+        std::size_t pick = items.size() / 2;
+        if (static_cast<float>(items[pick].first) == spec.defaultValue)
+            pick = (pick + 1) % items.size();
+        values[entry.name] = static_cast<float>(items[pick].first);
+    }
+    EXPECT_EQ(combos, 26);
+    // Each combo box's value differs from the one next to it in the test's own table.
+    values["EuclideanBeats_1"] = 8;
+    values["EuclideanSteps_1"] = 3;
+    values["EuclideanOffset_1"] = 2;
+    const std::pair<const char*, float> others[] = {
+        {"midiPitch5", 71},       {"midiPitch21", 40},        {"midiControl2", 9},   {"midiControl3", 5000},
+        {"midiControl5", 40},     {"midiControl10", 55},      {"midiVolume3", 33},   {"midiControl7", 1},
+        {"midiLegato_7", 1},      {"EuclideanInverted_2", 1}, {"midiQuantiser4", 1}, {"midiControl9", 0},
+        {"Sequencer_Morph_X", 20}};
+    for (const auto& [id, value] : others)
+        values[id] = value;
+    return values;
+}
+
+float normalised(const std::string& id, float value)
+{
+    const auto& spec = gyrelles::parameterTable()[static_cast<std::size_t>(gyrelles::parameterIndex(id))];
+    return spec.isSwitch ? value : (value - spec.minimum) / (spec.maximum - spec.minimum);
+}
+
+// Compares all 191 saved values against `before`; returns how many were compared.
+int expectUnchanged(const std::map<std::string, double>& before, juce::AudioPluginInstance& plugin,
+                    const std::string& step)
+{
+    const auto after = savedParameters(plugin);
+    int compared = 0;
+    for (const auto& spec : gyrelles::parameterTable())
+    {
+        const auto b = before.find(spec.id);
+        const auto a = after.find(spec.id);
+        if (b == before.end() || a == after.end())
+        {
+            ADD_FAILURE() << spec.id << " missing from the saved state, " << step;
+            continue;
+        }
+        EXPECT_NEAR(a->second, b->second, 1.0e-4) << spec.id << " changed by: " << step;
+        ++compared;
+    }
+    return compared;
+}
+
+// Opens the editor, runs its message loop for a second, asks for 876 x 500 through the view,
+// closes it and reopens it; after each step the saved parameters must be those from before.
+void openResizeReopen(juce::AudioPluginInstance& plugin, const std::map<std::string, double>& before)
+{
+    PlugInView view(plugin);
+    ASSERT_TRUE(view.ready());
+    ASSERT_EQ(expectUnchanged(before, plugin, "connecting a controller"), 191);
+
+    ASSERT_TRUE(view.open());
+    runMessageLoop(1000);
+    expectUnchanged(before, plugin, "opening the editor");
+
+    EXPECT_EQ(view.requestSize(876, 500), kResultTrue);
+    runMessageLoop(200);
+    expectUnchanged(before, plugin, "a size request of 876 x 500");
+
+    view.close();
+    runMessageLoop(100);
+    expectUnchanged(before, plugin, "closing the editor");
+
+    ASSERT_TRUE(view.open());
+    runMessageLoop(500);
+    expectUnchanged(before, plugin, "reopening the editor");
+    view.close();
+    runMessageLoop(50);
+}
+
+TEST(EditorHost, OpeningResizingAndReopeningTheEditorChangeNoParameter)
+{
+    ignoreXErrors();
+    juce::String error;
+    auto plugin = gyrelles::host::loadBundle(juce::File(GYRELLES_BUNDLE), 48000.0, 512, error);
+    ASSERT_NE(plugin, nullptr) << error;
+
+    // Host automation with the editor closed.
+    const auto values = nonDefaultValues();
+    auto& params = plugin->getParameters();
+    for (const auto& [id, value] : values)
+        params[gyrelles::parameterIndex(id)]->setValueNotifyingHost(normalised(id, value));
+    runMessageLoop(50);
+    const auto automated = savedParameters(*plugin);
+    ASSERT_EQ(automated.size(), 191u);
+    for (const auto& [id, value] : values)
+        ASSERT_NEAR(automated.at(id), value, 1.0e-3) << id << " did not take the automated value";
+
+    openResizeReopen(*plugin, automated);
+
+    // A second instance restored from the first one's project state.
+    juce::MemoryBlock chunk;
+    plugin->getStateInformation(chunk);
+    auto restored = gyrelles::host::loadBundle(juce::File(GYRELLES_BUNDLE), 48000.0, 512, error);
+    ASSERT_NE(restored, nullptr) << error;
+    restored->setStateInformation(chunk.getData(), static_cast<int>(chunk.getSize()));
+    runMessageLoop(50);
+    const auto fromProject = savedParameters(*restored);
+    for (const auto& [id, value] : values)
+        ASSERT_NEAR(fromProject.at(id), value, 1.0e-3) << id << " was not restored";
+
+    openResizeReopen(*restored, fromProject);
 }
 
 } // namespace
