@@ -1,16 +1,13 @@
 #include "PluginEditor.h"
 
 #include "PluginProcessor.h"
-#include "editor/Background.h"
-#include "editor/PageLogic.h"
-#include "state/PageState.h"
 
 using namespace gyrelles::editor;
 
 TolvaneProcessorEditor::TolvaneProcessorEditor(TolvaneProcessor& p, juce::AudioProcessorValueTreeState& vts)
     : juce::AudioProcessorEditor(p), clockMaster(p.clockMasterCell), loopMaster(p.loopMasterCell),
       pitchStep(p.pitchStepCell), velocityStep(p.velocityStepCell), bpm(p.bpmCell), lcm(p.lcmCell),
-      cpu(p.cpuCell), valueTreeState(vts)
+      cpu(p.cpuCell), owner(p), valueTreeState(vts)
 {
     // Everything that sets a control's items, range, text or first state runs once, here, before
     // the attachments exist; the attachments then show the parameters' current values, and only
@@ -179,22 +176,9 @@ juce::ToggleButton& TolvaneProcessorEditor::toggle(Ctl family, int number)
     return toggles[slotOf(family, number, Kind::Toggle)].control;
 }
 
-void TolvaneProcessorEditor::paint(juce::Graphics& g)
-{
-    // Page switch: a page toggle that is on while its page flag is clear makes its page the one
-    // on show.
-    std::array<bool, 6> pageToggleOn{};
-    for (int page = 0; page < 6; ++page)
-        pageToggleOn[static_cast<std::size_t>(page)] = toggle(Ctl::PageToggle, page).getToggleState();
-    switchPages(pageToggleOn, [this] { page_Visibility(); });
-
-    drawBackground(g, gyrelles::pages::currentPage(), getWidth());
-}
-
 void TolvaneProcessorEditor::timerCallback()
 {
-    // Every tick asks for a frame; the frame cycle does the work.
-    repaint();
+    timerTick();
 }
 
 // The morph pad's mouse handling lives with the pad.

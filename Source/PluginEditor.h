@@ -5,15 +5,19 @@
 #include "editor/ComboIdAttachment.h"
 #include "editor/ControlTable.h"
 #include "editor/DisplayComponents.h"
+#include "editor/EditorState.h"
 
 #include <array>
 #include <memory>
 
 class TolvaneProcessor;
 
-// The plug-in window: fixed 875 x 500, six pages. The controls are built, laid out and bound by
-// walking the control and layout tables (Source/editor/); this class holds them and glues them to
-// the page logic, the paint cycle and the change handlers.
+// The plug-in window: fixed 875 x 500, six pages. The controls are built, laid out and bound once,
+// by walking the control and layout tables (Source/editor/). The timer runs the frame update
+// (editor/FrameUpdate.cpp): the deferred work the handlers asked for, page switches and per-page
+// adjustments, in a fixed order; paint() then only draws what the update computed
+// (editor/Drawing.cpp). Editor state lives in `st` (one per editor); what must outlive the editor
+// lives in the processor's instance state.
 class TolvaneProcessorEditor : public juce::AudioProcessorEditor, public juce::Timer
 {
 public:
@@ -29,6 +33,14 @@ public:
     void paint(juce::Graphics&) override;
     void resized() override;
     void timerCallback() override;
+
+    // One frame: the ordered deferred work of the frame cycle, then a repaint (FrameUpdate.cpp).
+    void frameUpdate();
+    // The per-tick part of the timer: display cells read, live checks requested, then a frame.
+    void timerTick();
+    gyrelles::editor::EditorState& state() { return st; }
+    const gyrelles::editor::EditorState& state() const { return st; }
+    TolvaneProcessor& processor() { return owner; }
 
     // Shows the controls of the page on show and hides the rest (Source/editor/Visibility.cpp).
     void page_Visibility();
@@ -91,6 +103,51 @@ public:
     void includePitchChanged(int);
     void noAction(int); // the handlers that do nothing: their states are read elsewhere
 
+    // Live checks and note display (editor/LiveChecks.cpp).
+    void SequencerLiveCheck();
+    void VelocityLiveCheck();
+    void updateQuantised();
+    void swapText_CC();
+    void swapText_Note();
+    void realiseSequencer();
+    // The realise step of the handlers: realiseSequencer() unless it is already running.
+    void realiseStep();
+
+    // Sequence commands of the "cycleSequencer" box (editor/SequenceCommands.cpp).
+    void CycleSequencer(int command);
+    void resetControls();
+    void resetEuclid();
+    void setToC60();
+
+    // Per-page component adjustments of the frame (editor/PageBlocks.cpp).
+    void pageBlocks();
+    void sequencerSettingVisibility();
+
+    // Call sites of the rhythm analysis, the stored states and morph, and the randomiser
+    // (editor/Pending.cpp until those land).
+    void Subsets_Internal(int);
+    void viewerChanged();
+    void AutoGenerateSubsetLinks();
+    void AutoGenerateMappedMatrix(int mode);
+    void changeEuclid(int sequencer);
+    void Load_Base_Vector(int);
+    void Update_Vector_Text(int);
+    void findPitchSequence();
+    void LowestCommonMultiple();
+    int checkMute(int step);
+    void Randomizer(int);
+    void LoadValuesForPatch(int state);
+    void Indicator_Moving(int x, int y);
+    void Adjust_Auto_FrameRate();
+    void checkCroppedView_All();
+    void checkCroppedView_1();
+    void checkCroppedView_2();
+    void copyMySetting(int step, int value);
+    void copyMySetting_Octave_1(int step, int value);
+    void copyMySetting_Octave_2(int step, int value);
+    // The pattern cell of sequencer n's rhythm that the viewer shows (0 rest, 1 onset).
+    int patternCell(int sequencer, int position) const;
+
     // Display components: the editor's handles to the processor's display cells.
     CurrentClockMaster clockMaster;
     CurrentLoopMaster loopMaster;
@@ -136,7 +193,18 @@ private:
     void applyInitialStates();
     void changeAUXView(int row);
 
+    // Frame-update steps (FrameUpdate.cpp) and drawing (Drawing.cpp).
+    void firstRun();
+    void updateViewerLength();
+    void updateSelectors();
+    void updateViewer();
+    void updateMorphPad();
+    void updatePage5();
+    void updateGrid();
+
+    TolvaneProcessor& owner;
     juce::AudioProcessorValueTreeState& valueTreeState;
+    gyrelles::editor::EditorState st;
 
     std::array<LabelSlot, gyrelles::editor::kNumLabels> labels;
     std::array<ComboSlot, gyrelles::editor::kNumCombos> combos;

@@ -174,7 +174,18 @@ void TolvaneProcessor::setStateInformation(const void* data, int sizeInBytes)
         return;
     const auto xml = getXmlFromBinary(data, sizeInBytes);
     if (xml != nullptr && xml->hasTagName(parameters.state.getType()))
+    {
         parameters.replaceState(juce::ValueTree::fromXml(*xml));
+        instance.noteStateRestored();
+    }
+}
+
+bool TolvaneProcessor::parametersAtDefaults() const
+{
+    for (const auto* p : parameterObjects)
+        if (p != nullptr && std::abs(p->getValue() - p->getDefaultValue()) > 1.0e-6f)
+            return false;
+    return true;
 }
 
 bool TolvaneProcessor::isBusesLayoutSupported(const BusesLayout&) const

@@ -7,6 +7,7 @@
 
 #include "engine/ParameterTable.h"
 #include "engine/Sequencer.h"
+#include "instance/InstanceState.h"
 
 // The plug-in's audio processor: a MIDI effect that follows the host transport and emits the
 // sequencer's notes. It owns the parameter state, the engine and the display cells the editor reads.
@@ -56,6 +57,11 @@ public:
     juce::AudioProcessorValueTreeState parameters;
     std::array<std::atomic<float>*, gyrelles::kNumParameters> rawParameters{};
 
+    // What this instance keeps for its editors beside the parameters (message thread only).
+    gyrelles::InstanceState& instanceState() { return instance; }
+    // Whether every parameter still holds its default value.
+    bool parametersAtDefaults() const;
+
     // The engine, exposed for tests and tools that inspect its working fields.
     gyrelles::Sequencer& engine() { return *sequencer; }
 
@@ -67,6 +73,7 @@ private:
     std::array<juce::RangedAudioParameter*, gyrelles::kNumParameters> parameterObjects{};
     std::unique_ptr<gyrelles::Sequencer> sequencer;
     std::unique_ptr<gyrelles::BlockOutput> blockOutput;
+    gyrelles::InstanceState instance;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(TolvaneProcessor)
 };

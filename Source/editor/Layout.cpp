@@ -108,7 +108,8 @@ void TolvaneProcessorEditor::placeControls()
         for (int i = 0; i < place.count; ++i)
         {
             const int x = (place.xFromCentre ? w / 2 : 0) + place.x + place.dx * i;
-            const int y = (place.yFromBottom ? h : 0) + place.y + place.dy * i + rowOffset(place.flag);
+            const int y =
+                (place.yFromBottom ? h : 0) + place.y + place.dy * i + rowOffset(st.pages, place.flag);
             control(controlIndex(place.family, place.first + i)).setBounds(x, y, place.w, place.h);
         }
 }

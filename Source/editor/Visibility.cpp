@@ -2,7 +2,6 @@
 
 #include "PluginEditor.h"
 #include "editor/PageLogic.h"
-#include "state/PageState.h"
 
 using namespace gyrelles::editor;
 
@@ -28,38 +27,38 @@ enum class Show
     SubView2f
 };
 
-bool shown(Show rule)
+bool shown(const PageFlags& pages, Show rule)
 {
     switch (rule)
     {
     case Show::Never:
         return false;
     case Show::Page0:
-        return page_0;
+        return pages.shows(0);
     case Show::Page0Or1:
-        return page_0 || page_1;
+        return pages.shows(0) || pages.shows(1);
     case Show::Page1:
-        return page_1;
+        return pages.shows(1);
     case Show::Page2:
-        return page_2;
+        return pages.shows(2);
     case Show::Page3:
-        return page_3;
+        return pages.shows(3);
     case Show::Page4:
-        return page_4;
+        return pages.shows(4);
     case Show::Page5:
-        return page_5;
+        return pages.shows(5);
     case Show::SubView2a:
-        return page_2a;
+        return pages.page_2a;
     case Show::SubView2b:
-        return page_2b;
+        return pages.page_2b;
     case Show::SubView2c:
-        return page_2c;
+        return pages.page_2c;
     case Show::SubView2d:
-        return page_2d;
+        return pages.page_2d;
     case Show::SubView2e:
-        return page_2e;
+        return pages.page_2e;
     case Show::SubView2f:
-        return page_2f;
+        return pages.page_2f;
     }
     return false;
 }
@@ -160,6 +159,14 @@ const std::pair<Ctl, Show> kVisibility[] = {
     {Ctl::SubSets, Show::Page5},
     {Ctl::SetLabel, Show::Page5},
     {Ctl::VectorLabel, Show::Page5},
+    // The matrix groups A and B of page 5, with their captions.
+    {Ctl::KMapToggle, Show::Page5},
+    {Ctl::GroupLetterLabel, Show::Page5},
+    {Ctl::GroupALabel, Show::Page5},
+    {Ctl::GroupBLabel, Show::Page5},
+    {Ctl::SharedLabel, Show::Page5},
+    {Ctl::KMatrixLabel, Show::Page5},
+    {Ctl::FurtherMatrixLabel, Show::Page5},
 };
 
 // The quantiser group's colours on pages 0 and 1: label text, tick of the on switch and of most
@@ -182,7 +189,7 @@ void TolvaneProcessorEditor::page_Visibility()
         octaveOn[static_cast<std::size_t>(i)] = toggle(Ctl::OctaveSelector, i).getToggleState();
         auxOn[static_cast<std::size_t>(i)] = toggle(Ctl::AuxSelector, i).getToggleState();
     }
-    updateSubViewFlags(octaveOn, auxOn);
+    updateSubViewFlags(st.pages, octaveOn, auxOn);
 
     // Quantiser group: page-0 colours and visibility, then page-1 colours when page 1 shows.
     const auto themeQuantiser = [this](const QuantiserTheme& theme)
@@ -207,10 +214,10 @@ void TolvaneProcessorEditor::page_Visibility()
         for (int n = 1; n <= 12; ++n)
             toggle(Ctl::QuantiserToggle, n).setVisible(visible);
     };
-    if (page_0)
+    if (st.pages.shows(0))
         themeQuantiser(kQuantiserPage0);
-    showQuantiser(page_0);
-    if (page_1)
+    showQuantiser(st.pages.shows(0));
+    if (st.pages.shows(1))
     {
         themeQuantiser(kQuantiserPage1);
         showQuantiser(true);
@@ -218,19 +225,20 @@ void TolvaneProcessorEditor::page_Visibility()
 
     for (const auto& [family, rule] : kVisibility)
     {
-        const bool visible = shown(rule);
+        const bool visible = shown(st.pages, rule);
         const int first = firstNumber(family);
         for (int n = first; n < first + memberCount(family); ++n)
             control(controlIndex(family, n)).setVisible(visible);
     }
 
-    const bool ratchets = page_1 && ratchetsVisible(toggle(Ctl::AuxSelector, Aux::Ratchet).getToggleState(),
-                                                    combo(Ctl::RatchetLoop).getSelectedId());
+    const bool ratchets =
+        st.pages.shows(1) && ratchetsVisible(toggle(Ctl::AuxSelector, Aux::Ratchet).getToggleState(),
+                                             combo(Ctl::RatchetLoop).getSelectedId());
     label(Ctl::RatchetsLabel).setVisible(ratchets);
     combo(Ctl::RatchetValue).setVisible(ratchets);
 
     // With "Add CC" on, page 2 shows the note names without their octave numbers.
-    const bool octaveNumbers = page_2 && !toggle(Ctl::InputMode, Mode::AddCC).getToggleState();
+    const bool octaveNumbers = st.pages.shows(2) && !toggle(Ctl::InputMode, Mode::AddCC).getToggleState();
     for (int n = 1; n <= 21; ++n)
         label(Ctl::OctaveNumberLabel, n).setVisible(octaveNumbers);
 
@@ -239,7 +247,7 @@ void TolvaneProcessorEditor::page_Visibility()
 
 void TolvaneProcessorEditor::changeAUXView(int row)
 {
-    if (!toggle(Ctl::AuxSelector, row).getToggleState() || !page_2)
+    if (!toggle(Ctl::AuxSelector, row).getToggleState() || !st.pages.shows(2))
         return;
     for (int other = 0; other < 3; ++other)
         if (other != row)

@@ -1,4 +1,4 @@
-# The editor: shell, control and layout tables, page logic, background and handler hooks.
+# The editor: shell, control and layout tables, page logic, frame update, drawing and handlers.
 target_sources(Gyrelles PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/Background.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ComboIdAttachment.cpp
@@ -8,4 +8,9 @@ target_sources(Gyrelles PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/LayoutTable.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PageLogic.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Visibility.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/../state/PageState.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/FrameUpdate.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Drawing.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PageBlocks.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/LiveChecks.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SequenceCommands.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Pending.cpp)

@@ -1,11 +1,10 @@
 #pragma once
 
-// A processor with its editor, the page flags reset to their start values, and helpers to run a
-// frame and deliver pending asynchronous notifications.
+// A processor with its editor, and helpers to run a frame and deliver pending asynchronous
+// notifications.
 #include "PluginEditor.h"
 #include "PluginProcessor.h"
 #include "editor/ControlTable.h"
-#include "state/PageState.h"
 
 #include <gtest/gtest.h>
 
@@ -14,23 +13,8 @@ class EditorFixture : public ::testing::Test
 protected:
     using Ctl = gyrelles::editor::Ctl;
 
-    void SetUp() override
-    {
-        resetPageState();
-        open();
-    }
-    void TearDown() override
-    {
-        close();
-        resetPageState();
-    }
-
-    static void resetPageState()
-    {
-        gyrelles::pages::showOnly(0);
-        for (bool* flag : {&page_2a, &page_2b, &page_2c, &page_2d, &page_2e, &page_2f})
-            *flag = false;
-    }
+    void SetUp() override { open(); }
+    void TearDown() override { close(); }
 
     void open()
     {
@@ -49,17 +33,24 @@ protected:
     // Delivers pending asynchronous notifications (the first selections of the combo boxes).
     static void pump() { juce::MessageManager::getInstance()->runDispatchLoopUntil(10); }
 
-    // One frame of the paint cycle.
+    // One frame: the frame update a timer tick runs, then the drawing.
     void frame()
     {
+        editor->frameUpdate();
         juce::Image image(juce::Image::ARGB, editor->getWidth(), editor->getHeight(), true);
         juce::Graphics g(image);
         editor->paint(g);
     }
 
-    // Shows `page` the way the user does: its toggle on, then a frame.
+    // The editor's page flags.
+    gyrelles::editor::PageFlags& pages() { return editor->state().pages; }
+
+    // Shows `page` the way the user does: its toggle on, then a frame. An editor's first frame
+    // always shows page 0, so it runs first.
     void showPage(int page)
     {
+        if (editor->state().frames == 0)
+            frame();
         editor->toggle(Ctl::PageToggle, page).setToggleState(true, juce::sendNotificationSync);
         frame();
     }

@@ -14,7 +14,7 @@ namespace
 class EditorLifetime : public EditorFixture
 {
 protected:
-    void SetUp() override { resetPageState(); } // the test opens its own editors
+    void SetUp() override {} // the test opens its own editors
 };
 
 TEST_F(EditorLifetime, OpenAndClose100TimesWithTheAudioThreadRunning)

@@ -3,7 +3,6 @@
 #include "editor/LayoutTable.h"
 #include "editor/PageLogic.h"
 #include "engine/ParameterTable.h"
-#include "state/PageState.h"
 
 #include <gtest/gtest.h>
 
@@ -58,14 +57,7 @@ TEST(LayoutTable, PlacesEveryControlOnceExceptTheInvertLabel)
     }
 }
 
-class PageLogicTest : public ::testing::Test
-{
-protected:
-    void SetUp() override { gyrelles::pages::showOnly(0); }
-    void TearDown() override { gyrelles::pages::showOnly(0); }
-};
-
-TEST_F(PageLogicTest, SwitchEndsOnTheHighestToggleOnAndCountsEachSwitch)
+TEST(PageLogic, SwitchEndsOnTheHighestToggleOnAndCountsEachSwitch)
 {
     struct Case
     {
@@ -80,33 +72,36 @@ TEST_F(PageLogicTest, SwitchEndsOnTheHighestToggleOnAndCountsEachSwitch)
     };
     for (const auto& c : cases)
     {
-        gyrelles::pages::showOnly(c.startPage);
+        PageFlags pages;
+        pages.showOnly(c.startPage);
         int calls = 0;
-        EXPECT_EQ(switchPages(c.toggles, [&calls] { ++calls; }), c.switches);
+        EXPECT_EQ(switchPages(pages, c.toggles, [&calls] { ++calls; }), c.switches);
         EXPECT_EQ(calls, c.switches);
-        EXPECT_EQ(gyrelles::pages::currentPage(), c.endPage);
+        EXPECT_EQ(pages.current(), c.endPage);
         int set = 0;
         for (int p = 0; p < 6; ++p)
-            set += gyrelles::pages::pageFlag(p) ? 1 : 0;
+            set += pages.shows(p) ? 1 : 0;
         EXPECT_EQ(set, 1);
     }
 }
 
-TEST_F(PageLogicTest, SubViewFlagsFollowTheSelectorsOnPage2AndClearElsewhere)
+TEST(PageLogic, SubViewFlagsFollowTheSelectorsOnPage2AndClearElsewhere)
 {
-    gyrelles::pages::showOnly(2);
-    updateSubViewFlags({false, true, true}, {true, false, false}); // the last one found on wins
-    EXPECT_FALSE(page_2a);
-    EXPECT_FALSE(page_2b);
-    EXPECT_TRUE(page_2c);
-    EXPECT_TRUE(page_2d);
-    EXPECT_FALSE(page_2e);
-    EXPECT_EQ(rowOffset(RowFlag::Page2d), 1);
-    EXPECT_EQ(rowOffset(RowFlag::Page2e), 0);
+    PageFlags pages;
+    pages.showOnly(2);
+    updateSubViewFlags(pages, {false, true, true}, {true, false, false}); // the last one found on wins
+    EXPECT_FALSE(pages.page_2a);
+    EXPECT_FALSE(pages.page_2b);
+    EXPECT_TRUE(pages.page_2c);
+    EXPECT_TRUE(pages.page_2d);
+    EXPECT_FALSE(pages.page_2e);
+    EXPECT_EQ(rowOffset(pages, RowFlag::Page2d), 1);
+    EXPECT_EQ(rowOffset(pages, RowFlag::Page2e), 0);
 
-    gyrelles::pages::showOnly(3);
-    updateSubViewFlags({true, false, false}, {false, true, false});
-    for (const bool flag : {page_2a, page_2b, page_2c, page_2d, page_2e, page_2f})
+    pages.showOnly(3);
+    updateSubViewFlags(pages, {true, false, false}, {false, true, false});
+    for (const bool flag :
+         {pages.page_2a, pages.page_2b, pages.page_2c, pages.page_2d, pages.page_2e, pages.page_2f})
         EXPECT_FALSE(flag);
 }
 

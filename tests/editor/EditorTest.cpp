@@ -414,9 +414,9 @@ TEST_F(EditorTest, BoundsWithPage0OnShow)
 
 TEST_F(EditorTest, BoundsWithPage1OnShowWhenTheLayoutRuns)
 {
-    close();
-    gyrelles::pages::showOnly(1);
-    open();
+    // The layout places from the page on show when it runs: page 1 here.
+    showPage(1);
+    editor->resized();
     expectBounds(*editor, {
                               {Ctl::CpuLabel, 0, {362, 0, 150, 20}},
                               {Ctl::PageCaption, 0, {785, 1, 75, 20}},
@@ -467,7 +467,7 @@ TEST_F(EditorTest, PageVisibility)
         {Ctl::IncludePitch, 0, 0b001000},
         {Ctl::MorphMode, 0, 0b010000},
         {Ctl::HelpText, 3, 0b010000},
-        {Ctl::AddController, 0, 0b010000},
+        {Ctl::AddController, 0, 0b000000}, // shown on page 4 only with "Add CC" on
         {Ctl::SubSets, 0, 0b100000},
         {Ctl::SubsetFilter, 0, 0b100000},
         {Ctl::SubsetVarianceSlider, 0, 0b100000},
@@ -476,7 +476,7 @@ TEST_F(EditorTest, PageVisibility)
     for (int page = 0; page < 6; ++page)
     {
         showPage(page);
-        ASSERT_EQ(gyrelles::pages::currentPage(), page);
+        ASSERT_EQ(pages().current(), page);
         for (const auto& c : cases)
         {
             auto& component = control(c.family, c.number);
@@ -533,13 +533,13 @@ TEST_F(EditorTest, AddCcHidesTheOctaveNumbersOfPage2)
 TEST_F(EditorTest, SubViewsOfPage2)
 {
     showPage(2);
-    EXPECT_TRUE(page_2a);
-    EXPECT_TRUE(page_2e);
+    EXPECT_TRUE(pages().page_2a);
+    EXPECT_TRUE(pages().page_2e);
     editor->toggle(Ctl::OctaveSelector, Octave::One).setToggleState(true, juce::sendNotificationSync);
     editor->toggle(Ctl::AuxSelector, Aux::Parallel).setToggleState(true, juce::sendNotificationSync);
     editor->page_Visibility();
-    EXPECT_TRUE(page_2b);
-    EXPECT_FALSE(page_2a);
+    EXPECT_TRUE(pages().page_2b);
+    EXPECT_FALSE(pages().page_2a);
     EXPECT_TRUE(control(Ctl::OctaveLowSlider, 21).isVisible());
     EXPECT_FALSE(control(Ctl::PitchSlider, 21).isVisible());
     EXPECT_TRUE(control(Ctl::ParallelStep, 1).isVisible());
@@ -549,7 +549,8 @@ TEST_F(EditorTest, SubViewsOfPage2)
 
     // Leaving page 2 clears every sub-view flag and hides every step row.
     showPage(4);
-    for (const bool flag : {page_2a, page_2b, page_2c, page_2d, page_2e, page_2f})
+    for (const bool flag : {pages().page_2a, pages().page_2b, pages().page_2c, pages().page_2d,
+                            pages().page_2e, pages().page_2f})
         EXPECT_FALSE(flag);
     for (const auto family : {Ctl::PitchSlider, Ctl::OctaveLowSlider, Ctl::OctaveHighSlider,
                               Ctl::ParallelStep, Ctl::LegatoStep, Ctl::RatchetStep})
@@ -558,7 +559,7 @@ TEST_F(EditorTest, SubViewsOfPage2)
 
 TEST_F(EditorTest, AuxiliaryRowChangesNothingOffPage2)
 {
-    ASSERT_TRUE(page_0);
+    ASSERT_TRUE(pages().shows(0));
     auto& caption = editor->label(Ctl::AuxRowLabel, Aux::Legato);
     const auto colourBefore = caption.findColour(juce::Label::textColourId);
     ASSERT_TRUE(editor->toggle(Ctl::AuxSelector, Aux::Legato).getToggleState());
@@ -583,16 +584,16 @@ TEST_F(EditorTest, ReopeningShowsPage0AndFreshEditorOnlyControls)
     for (const char* name : {"subSets", "ExpertMode", "Subset_Variance", "Page_3"})
         EXPECT_FALSE(xml->toString().contains(name)) << name;
     close();
-    EXPECT_TRUE(page_3); // the page flags outlive the editor
     open();
+    EXPECT_TRUE(pages().shows(0)); // each editor starts on page 0
     EXPECT_TRUE(editor->toggle(Ctl::PageToggle, 0).getToggleState());
     EXPECT_FALSE(editor->toggle(Ctl::PageToggle, 3).getToggleState());
     EXPECT_EQ(editor->combo(Ctl::SubSets).getSelectedId(), 3);
     EXPECT_FALSE(editor->toggle(Ctl::ExpertMode).getToggleState());
     EXPECT_DOUBLE_EQ(editor->slider(Ctl::SubsetVarianceSlider).getValue(), 80.0);
     frame();
-    EXPECT_TRUE(page_0);
-    EXPECT_FALSE(page_3);
+    EXPECT_TRUE(pages().shows(0));
+    EXPECT_FALSE(pages().shows(3));
 }
 
 TEST_F(EditorTest, DisplayComponentsReachTheProcessorCells)

@@ -1,0 +1,417 @@
+// The frame update: everything the editor does once per timer tick, in a fixed order, before the
+// frame is drawn. Handlers only raise flags; the work they ask for runs here, and paint() then
+// draws what this left in the editor state. Opening, resizing or drawing the editor never runs
+// any of it.
+
+#include "PluginEditor.h"
+#include "PluginProcessor.h"
+#include "editor/PageLogic.h"
+
+using namespace gyrelles::editor;
+
+namespace
+{
+
+int truncated(double value)
+{
+    return static_cast<int>(value);
+}
+
+} // namespace
+
+void TolvaneProcessorEditor::timerTick()
+{
+    auto& instance = owner.instanceState();
+    const float clock = owner.clockMasterCell.load();
+    const int previousLoop = instance.Loop_Master_Counter;
+    instance.Loop_Master_Counter = truncated(owner.loopMasterCell.load());
+    const int mode = combo(Ctl::SubSets).getSelectedId();
+    if (mode >= 6 && instance.Loop_Master_Counter != previousLoop)
+        AutoGenerateMappedMatrix(mode);
+
+    st.ER_Counter = truncated(clock) - 1;
+    st.flags.StepViewChanged = true;
+    st.flags.SequencerLiveCheck_Active = true;
+    st.flags.VelocityLiveCheck_Active = true;
+    st.Auto_Moving_On = toggle(Ctl::Animation).getToggleState();
+
+    frameUpdate();
+}
+
+void TolvaneProcessorEditor::frameUpdate()
+{
+    auto& instance = owner.instanceState();
+    auto& flags = st.flags;
+
+    // 1-3: tempo, loop-master caption, viewer length.
+    st.internalBPM = truncated(owner.bpmCell.load());
+    const int counter = combo(Ctl::SubSets).getSelectedId() < 6 ? instance.Loop_Master_Counter
+                                                                : instance.Local_Loop_Counter_2;
+    label(Ctl::LoopMasterLabel)
+        .setText("Loop Master [" + juce::String(counter) + "]", juce::dontSendNotification);
+    updateViewerLength();
+
+    // 4: the first frame of this editor, or the page switch.
+    if (st.frames == 0)
+        firstRun();
+    else
+    {
+        std::array<bool, 6> pageToggleOn{};
+        for (int page = 0; page < 6; ++page)
+            pageToggleOn[static_cast<std::size_t>(page)] = toggle(Ctl::PageToggle, page).getToggleState();
+        switchPages(st.pages, pageToggleOn, [this] { page_Visibility(); });
+    }
+
+    // 5: the morph sensitivity belongs to page 0.
+    const bool page0 = st.pages.shows(0);
+    slider(Ctl::MorphSensitivitySlider).setVisible(page0);
+    label(Ctl::MorphSensitivityLabel).setVisible(page0);
+
+    // 6-9: deferred work.
+    if (flags.viewerChanged_Active)
+    {
+        viewerChanged();
+        flags.viewerChanged_Active = false;
+    }
+    if (flags.sliderToMouse_Activate)
+    {
+        const auto& pad = st.pad;
+        const double x = slider(Ctl::MorphXSlider).getValue();
+        const double y = slider(Ctl::MorphYSlider).getValue();
+        const float sliderX = pad.T1_x3 + (pad.T1_x2 - pad.T1_x3) * static_cast<float>(x) / 100.0f;
+        const float sliderY = pad.T1_y1 + (pad.T1_y3 - pad.T1_y1) * static_cast<float>(y) / 100.0f;
+        Indicator_Moving(static_cast<int>(sliderX), static_cast<int>(sliderY));
+        flags.sliderToMouse_Activate = false;
+    }
+    if (flags.SequencerLiveCheck_Active)
+    {
+        SequencerLiveCheck();
+        flags.SequencerLiveCheck_Active = false;
+    }
+    if (flags.VelocityLiveCheck_Active)
+    {
+        VelocityLiveCheck();
+        flags.VelocityLiveCheck_Active = false;
+    }
+    if (flags.updateQuantised_Active)
+    {
+        updateQuantised();
+        flags.updateQuantised_Active = false;
+    }
+    if (flags.GenerateSubsetLink_Active)
+    {
+        AutoGenerateSubsetLinks();
+        flags.GenerateSubsetLink_Active = false;
+    }
+
+    // 10-12: selectors, sequencer settings on page 0, the animation's pace.
+    updateSelectors();
+    st.View_Sequencer_Settings = page0 && toggle(Ctl::ViewSequencer).getToggleState();
+    if (toggle(Ctl::Animation).getToggleState() && !isTimerRunning())
+        Adjust_Auto_FrameRate();
+
+    // 14-19: per-page component adjustments; page 4 also names the steps.
+    pageBlocks();
+    if (st.pages.shows(4))
+    {
+        if (toggle(Ctl::InputMode, Mode::AddCC).getToggleState())
+        {
+            // A CC layer plays sequencer 1 as a plain 16-step pulse.
+            for (auto family : {Ctl::EuclideanBeats, Ctl::EuclideanSteps})
+                if (combo(family, 1).getSelectedId() != 16)
+                    combo(family, 1).setSelectedId(16, juce::sendNotificationAsync);
+            combo(Ctl::AddController).setVisible(true);
+            swapText_CC();
+        }
+        else
+        {
+            combo(Ctl::AddController).setVisible(false);
+            swapText_Note();
+        }
+        realiseSequencer();
+    }
+
+    // 20: the per-step row of page 2.
+    if (toggle(Ctl::AuxSelector, Aux::Legato).getToggleState() ||
+        toggle(Ctl::AuxSelector, Aux::Parallel).getToggleState())
+        changeAUXView_L();
+    else
+        changeAUXView_R();
+
+    // 21: the page-3 viewer.
+    if (st.pages.shows(3))
+        updateViewer();
+    else
+        st.viewer.drawn = false;
+
+    // 22-23: sequencer settings on pages 0 and 1.
+    sequencerSettingVisibility();
+
+    // 24-25: the morph pad and page 5.
+    if (page0)
+        updateMorphPad();
+    updatePage5();
+
+    ++st.frames;
+    repaint();
+}
+
+// The viewer length: the loop length of the active rhythms, published to the engine while
+// "Master Loop" is off, or the master loop's length.
+void TolvaneProcessorEditor::updateViewerLength()
+{
+    st.IncludePitchSequencer = toggle(Ctl::IncludePitch).getToggleState();
+    bool anyActive = false;
+    for (int n = 1; n <= 4; ++n)
+        anyActive = anyActive || combo(Ctl::EuclideanType, n).getSelectedId() > 1;
+    if (!anyActive)
+        return;
+    const int masterLoopId = combo(Ctl::MasterLoop).getSelectedId();
+    if (masterLoopId < 2)
+    {
+        const int length = st.IncludePitchSequencer ? st.cycles.LCM_PitchPlus : st.cycles.LCM;
+        // A length of 0 would stop the engine's master loop and leave the viewer without cells:
+        // keep the last one.
+        if (length > 0)
+        {
+            owner.lcmCell.exchange(static_cast<float>(length));
+            st.EuclideanViewer = std::min(length, kViewerCells);
+        }
+    }
+    else
+        st.EuclideanViewer = juce::jlimit(1, kViewerCells, masterLoopId - 1);
+}
+
+// The first frame of an editor: page 0 on show, the editor-only controls' first states, the
+// morph pad's geometry and the first analysis. The instance-wide part (generating the stored
+// states and loading the first) runs for the first editor of an instance only, and writes
+// parameters only while the user has given the instance no settings of their own.
+void TolvaneProcessorEditor::firstRun()
+{
+    auto& instance = owner.instanceState();
+    toggle(Ctl::PageToggle, 0).setToggleState(true, juce::sendNotificationSync);
+    st.pages.showOnly(0);
+    page_Visibility();
+
+    if (!instance.firstRunDone())
+    {
+        const bool mayWrite = instance.firstRunMayWriteParameters(owner.parametersAtDefaults());
+        if (mayWrite)
+        {
+            Randomizer(18);
+            LoadValuesForPatch(1);
+        }
+        for (auto family : {Ctl::ViewSequencer, Ctl::MorphOverrider, Ctl::ExcludeRhythm, Ctl::Animation})
+            toggle(family).setToggleState(false, juce::sendNotificationSync);
+        if (mayWrite)
+        {
+            slider(Ctl::MorphSensitivitySlider).setValue(100.0, juce::sendNotificationAsync);
+            combo(Ctl::MasterLoop).setSelectedId(17, juce::sendNotificationAsync);
+        }
+    }
+
+    for (int page = 0; page < 6; ++page)
+        label(Ctl::PageCaption, page).setFont(juce::Font(13.0f));
+    Adjust_Auto_FrameRate();
+    findPitchSequence();
+    LowestCommonMultiple();
+    combo(Ctl::SubSets).setSelectedId(3, juce::sendNotificationAsync);
+    Subsets_Internal(0);
+}
+
+// The randomiser and viewer selectors: one of the two at a time, the randomiser first.
+void TolvaneProcessorEditor::updateSelectors()
+{
+    auto& randomiserOn = toggle(Ctl::ActivateRandomizer);
+    auto& viewerOn = toggle(Ctl::ActivateViewer);
+    if (randomiserOn.getToggleState())
+    {
+        viewerOn.setToggleState(false, juce::dontSendNotification);
+        combo(Ctl::Randomizer).setVisible(true);
+        combo(Ctl::ViewerSelector).setVisible(false);
+    }
+    else
+        combo(Ctl::Randomizer).setVisible(false);
+    if (viewerOn.getToggleState())
+    {
+        randomiserOn.setToggleState(false, juce::dontSendNotification);
+        combo(Ctl::ViewerSelector).setVisible(true);
+        combo(Ctl::Randomizer).setVisible(false);
+    }
+    else
+        combo(Ctl::ViewerSelector).setVisible(false);
+}
+
+// The page-3 viewer: regenerate changed rhythms, recompute the cycle figures, and colour the six
+// rows of cells for drawing.
+void TolvaneProcessorEditor::updateViewer()
+{
+    auto& viewer = st.viewer;
+    auto& flags = st.flags;
+    if (st.Auto_Moving_On)
+    {
+        viewer.drawn = false;
+        st.viewerTexts = {"Viewer Not Active", "\t", "\t"};
+        return;
+    }
+
+    std::array<int, 5> type{};
+    st.updateMe = false;
+    for (int n = 1; n <= 4; ++n)
+    {
+        type[static_cast<std::size_t>(n)] = combo(Ctl::EuclideanType, n).getSelectedId();
+        st.updateMe_n[static_cast<std::size_t>(n)] = false;
+        if (type[static_cast<std::size_t>(n)] < 2)
+            continue;
+        if (flags.StepViewChanged && flags.Euclidean_Changed[static_cast<std::size_t>(n)])
+        {
+            changeEuclid(n);
+            st.updateMe = true;
+        }
+        st.updateMe_n[static_cast<std::size_t>(n)] = true;
+    }
+    if (st.updateMe)
+    {
+        findPitchSequence();
+        LowestCommonMultiple();
+        st.PitchSequencer.fill(0);
+        st.RhythmSequencer.fill(0);
+        st.updateMe = false;
+    }
+
+    st.IncludePitchSequencer = toggle(Ctl::IncludePitch).getToggleState();
+    const int cells = juce::jlimit(1, kViewerCells, st.EuclideanViewer);
+    viewer.cells = cells;
+    viewer.cellWidth = juce::roundToInt(static_cast<double>(getWidth() - 122) / cells);
+    viewer.drawn = combo(Ctl::ViewerSelector).getSelectedId() == 2;
+
+    constexpr std::uint32_t dark = 0xff333333, mutedDark = 0xaa333333, orange = 0xffff9933,
+                            viewerGrey = 0x99cccccc, solidGrey = 0xffcccccc, white = 0xffffffff;
+    const auto current = [&](std::uint32_t colour, int j)
+    {
+        if (j != st.ER_Counter)
+            return colour;
+        return colour == viewerGrey ? solidGrey : white;
+    };
+
+    bool pitchRowActive = false;
+    for (int n = 1; n <= 4; ++n)
+    {
+        auto& row = viewer.colour[static_cast<std::size_t>(n - 1)];
+        const int t = type[static_cast<std::size_t>(n)];
+        if (!st.updateMe_n[static_cast<std::size_t>(n)])
+        {
+            for (int j = 0; j < cells; ++j)
+                row[static_cast<std::size_t>(j)] = current(viewerGrey, j);
+            continue;
+        }
+        pitchRowActive = pitchRowActive || t == 2 || t == 4;
+        const int period = std::max(1, combo(Ctl::EuclideanBeats, n).getSelectedId() *
+                                           std::max(1, combo(Ctl::EuclideanSpeed, n).getSelectedId()));
+        for (int j = 0, p = 0; j < cells; ++j)
+        {
+            const bool onset = patternCell(n, p) != 0;
+            std::uint32_t colour = viewerGrey;
+            if (onset)
+                colour = t == 2 ? (st.IncludePitchSequencer ? orange : viewerGrey) : dark;
+            row[static_cast<std::size_t>(j)] = current(colour, j);
+            if (flags.StepViewChanged && onset)
+            {
+                if (t == 2 || t == 4)
+                    st.PitchSequencer[static_cast<std::size_t>(j)] = 1;
+                if (t == 3 || t == 4)
+                    st.RhythmSequencer[static_cast<std::size_t>(j)] = 1;
+            }
+            if (++p >= period)
+                p = 0;
+        }
+        if (n == 4 && !st.Load_Base_Vectors_Active)
+            Load_Base_Vector(2);
+    }
+
+    auto& pitchRow = viewer.colour[4];
+    auto& rhythmRow = viewer.colour[5];
+    const bool showPitch = st.IncludePitchSequencer && pitchRowActive;
+    const int velocitySteps = std::max(1, truncated(slider(Ctl::BarSlider, Bar::VelocitySteps).getValue()));
+    for (int j = 0, step = 1; j < cells; ++j)
+    {
+        const auto jj = static_cast<std::size_t>(j);
+        pitchRow[jj] = current(showPitch && st.PitchSequencer[jj] != 0 ? orange : viewerGrey, j);
+        std::uint32_t rhythm = viewerGrey;
+        if (st.RhythmSequencer[jj] != 0)
+            rhythm = checkMute(step) == 1 ? mutedDark : dark;
+        rhythmRow[jj] = current(rhythm, j);
+        if (++step > velocitySteps)
+            step = 1;
+    }
+    flags.StepViewChanged = false;
+
+    const auto& c = st.cycles;
+    auto first = " Composite Rhythm repeat: " + std::to_string(c.BeatCount1) + "." +
+                 std::to_string(c.Remainder1) + " BEATS | " + std::to_string(c.LCM) + " x 16ths ";
+    if (st.internalBPM != 0)
+        first += " [ " + std::to_string(st.internalBPM) + " BPM ] ";
+    st.viewerTexts[0] = first;
+    if (st.IncludePitchSequencer)
+    {
+        st.viewerTexts[1] = "Composite Rhythm & Pitch repeat: " + std::to_string(c.BeatCount2) + "." +
+                            std::to_string(c.Remainder2) + " BEATS | " + std::to_string(c.LCM_PitchPlus) +
+                            " x 16ths ";
+        if (c.LCM_PP_verified && c.verified_rc == 1)
+            st.viewerTexts[2] = "Current Pitch Sequence [ " + std::to_string(c.stepsInSequence) +
+                                " notes ] Length is " + std::to_string(c.TotalPitchCountForLCM) +
+                                "  x 16ths ";
+        else if (slider(Ctl::BarSlider, Bar::Path).getValue() > 8)
+            st.viewerTexts[2] = "Current Pitch Sequence Length [ RANDOM ] ..";
+        else
+            st.viewerTexts[2] = "Current Pitch Sequence Length [ UNVERIFIED ] ..";
+    }
+    else
+        st.viewerTexts[1] = st.viewerTexts[2] = "\t";
+    for (int i = 0; i < 3; ++i)
+        label(Ctl::ViewerText, i + 1)
+            .setText(st.viewerTexts[static_cast<std::size_t>(i)], juce::dontSendNotification);
+}
+
+// The morph pad on page 0: an indicator reset onto a corner, and the end of an instance's first
+// run.
+void TolvaneProcessorEditor::updateMorphPad()
+{
+    auto& pad = st.pad;
+    if (st.frames == 0)
+    {
+        slider(Ctl::MorphXSlider).setBounds(static_cast<int>(pad.T1_x3 - 100), 450, 200, 10);
+        slider(Ctl::MorphYSlider).setBounds(static_cast<int>(pad.T1_x2 - 100), 450, 200, 10);
+        for (int filter = 0; filter < 7; ++filter)
+            toggle(Ctl::SubsetFilter, filter).setToggleState(true, juce::dontSendNotification);
+        owner.instanceState().markFirstRunDone();
+    }
+    if (pad.Hitted_1)
+        pad.Button_Armed = 0;
+}
+
+// Page 5: the relation listing and vector texts when it shows, and its controls only there.
+void TolvaneProcessorEditor::updatePage5()
+{
+    auto& flags = st.flags;
+    if (st.pages.shows(5))
+    {
+        if (flags.GenerateSubsetLink_Active)
+        {
+            Load_Base_Vector(3);
+            flags.GenerateSubsetLink_Active = false;
+        }
+        if (flags.Do_Update_Page_5)
+        {
+            Update_Vector_Text(4);
+            flags.Do_Update_Page_5 = false;
+        }
+        updateGrid();
+        label(Ctl::SequencerCaption, 1).setText("Primary Rhythm", juce::dontSendNotification);
+    }
+    else
+    {
+        label(Ctl::SequencerCaption, 1).setText("Sequencer I", juce::dontSendNotification);
+        flags.Do_Update_Page_5 = true;
+    }
+}

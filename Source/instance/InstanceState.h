@@ -1,0 +1,40 @@
+#pragma once
+
+// What one plug-in instance keeps beside its parameters and outside any editor: it lives as long
+// as the processor that owns it, so it survives closing and reopening the editor, and a second
+// instance in the same host has its own. Message thread only.
+
+namespace gyrelles
+{
+
+class InstanceState
+{
+public:
+    // The host restored a saved state into this instance (a project reopened, a preset loaded).
+    void noteStateRestored() { restored = true; }
+    bool restoredFromState() const { return restored; }
+
+    // The first editor's one-time work (generating the stored states, the first selections of the
+    // analysis and the loop length) runs once per instance.
+    bool firstRunDone() const { return firstRun; }
+    void markFirstRunDone() { firstRun = true; }
+
+    // Whether that first-run work may write parameters: only for an instance the user has not yet
+    // given any settings, so that opening the editor never replaces a restored project's or an
+    // automated setting.
+    bool firstRunMayWriteParameters(bool parametersAtDefaults) const
+    {
+        return !restored && parametersAtDefaults;
+    }
+
+    // The engine's loop count as the editor's timer last read it, and the position of the mapped
+    // matrix it drives; kept here so that a reopened editor continues where the last one stopped.
+    int Loop_Master_Counter = 0;
+    int Local_Loop_Counter_2 = 0;
+
+private:
+    bool restored = false;
+    bool firstRun = false;
+};
+
+} // namespace gyrelles
