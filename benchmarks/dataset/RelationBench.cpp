@@ -3,7 +3,7 @@
 // does it, and the generator. Also prints the tables' memory.
 //   relation_bench [runs]   (default 9)
 #include "RelationGenerator.h"
-#include "state/RhythmRelationState.h"
+#include "relations/RhythmRelationState.h"
 
 #include <algorithm>
 #include <chrono>
@@ -62,10 +62,10 @@ long long streamTokenise(const std::string& text)
 int main(int argc, char** argv)
 {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
-    const std::string_view text = state::Data_Set_Internal;
+    const std::string_view text = relations::Data_Set_Internal;
 
     // The first parse also faults in the embedded text's pages, as the editor's first frame does.
-    state::RhythmRelationTables tables;
+    relations::RhythmRelationTables tables;
     const double firstMs = medianMs(1, [&] { tables.parse(text); });
     const double parseMs = medianMs(runs, [&] { tables.parse(text); });
 

@@ -1,6 +1,6 @@
 // Walks the whole embedded data set and checks its format, coverage, content and order.
 #include "RhythmPattern.h"
-#include "state/RhythmRelationState.h"
+#include "relations/RhythmRelationState.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include <tuple>
 #include <vector>
 
-using gyrelles::state::Data_Set_Internal;
+using gyrelles::relations::Data_Set_Internal;
 
 namespace
 {

@@ -1,6 +1,6 @@
 // The parse into compact tables, checked against a plain reference parse kept here: maps filled in
 // record order with the same rules, compared lookup by lookup.
-#include "state/RhythmRelationState.h"
+#include "relations/RhythmRelationState.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
-using namespace gyrelles::state;
+using namespace gyrelles::relations;
 
 namespace
 {

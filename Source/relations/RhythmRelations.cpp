@@ -1,4 +1,4 @@
-#include "state/RhythmRelations.h"
+#include "relations/RhythmRelations.h"
 
 #include <algorithm>
 #include <cstring>
@@ -7,7 +7,7 @@
 #include <sys/mman.h>
 #endif
 
-namespace gyrelles::state
+namespace gyrelles::relations
 {
 
 std::string VectorKey::text() const
@@ -352,4 +352,4 @@ void RhythmRelationTables::parse(std::string_view text)
     RelationParser(*this).run(text);
 }
 
-} // namespace gyrelles::state
+} // namespace gyrelles::relations

@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-namespace gyrelles::state
+namespace gyrelles::relations
 {
 
 struct RhythmVector
@@ -174,4 +174,4 @@ private:
     std::size_t stored = 0, skipped = 0;
 };
 
-} // namespace gyrelles::state
+} // namespace gyrelles::relations

@@ -4,11 +4,11 @@
 // empty until the editor's first frame calls Subsets_Internal; afterwards they are only read, on the
 // message thread. The accessors below answer the lookups the analysis code makes.
 
-#include "state/RhythmRelations.h"
+#include "relations/RhythmRelations.h"
 
 #include <string_view>
 
-namespace gyrelles::state
+namespace gyrelles::relations
 {
 
 // The data-set text compiled into the plug-in: a view of the embedded bytes, not a copy.
@@ -57,4 +57,4 @@ inline int KomplexVarianceIndex_2(const RhythmVector& a, const RhythmVector& b)
     return rhythmRelations.komplexVarianceMax(a, b);
 }
 
-} // namespace gyrelles::state
+} // namespace gyrelles::relations

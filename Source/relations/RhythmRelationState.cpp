@@ -1,4 +1,4 @@
-#include "state/RhythmRelationState.h"
+#include "relations/RhythmRelationState.h"
 
 #include <mutex>
 
@@ -9,7 +9,7 @@ extern "C"
     __attribute__((visibility("hidden"))) extern const char gyrelles_relation_text_end[];
 }
 
-namespace gyrelles::state
+namespace gyrelles::relations
 {
 
 const std::string_view Data_Set_Internal(gyrelles_relation_text_begin,
@@ -40,4 +40,4 @@ int relationParseCount()
     return parses;
 }
 
-} // namespace gyrelles::state
+} // namespace gyrelles::relations
