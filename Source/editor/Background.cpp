@@ -20,6 +20,8 @@ const PageTheme kThemes[6] = {
 const std::pair<float, std::uint32_t> kDiscs[5] = {
     {400.0f, kBlue}, {300.0f, kLightGrey}, {200.0f, kRed}, {100.0f, kLightGrey}, {250.0f, kRed}};
 
+constexpr const char* kTitle = "::[ g y r e l l e s ]::";
+
 } // namespace
 
 const PageTheme& pageTheme(int page)
@@ -42,7 +44,17 @@ void drawBackground(juce::Graphics& g, int page, int width)
 
     g.setFont(25.0f);
     g.setColour(juce::Colour(0x33000000));
-    g.drawFittedText("::[ g y r e l l e s ]::", 289, 475, 300, 25, juce::Justification::centred, 1);
+    g.drawFittedText(kTitle, 289, 475, 300, 25, juce::Justification::centred, 1);
+}
+
+void drawTheme(juce::Graphics& g, int page)
+{
+    const juce::Colour theme(pageTheme(page).colour);
+    g.setColour(theme);
+    g.drawLine(757.0f, 0.0f, 757.0f, 500.0f, 59.0f);
+    // Two pixels left of the faint title, so the two read as one shadowed title.
+    g.setFont(25.0f);
+    g.drawFittedText(kTitle, 287, 475, 300, 25, juce::Justification::centred, 1);
 }
 
 } // namespace gyrelles::editor

@@ -126,7 +126,7 @@ struct EditorState
     std::array<int, 512> RhythmSequencer{};
     int ER_Counter = 0;
     int Loop_Master_Counter = 0;
-    bool Gyrelle_Solo = false;
+    bool Gyrelle_Solo = true; // the indicator starts on corner 1
     bool Auto_Moving_On = false;
     bool RealityLock = false;
     bool FixThisSequence = false;
@@ -142,6 +142,10 @@ struct EditorState
     int Current_Vector_Mouse_X = 0;
     int Current_Vector_Mouse_Y = 0;
     bool Current_Vector_Mouse_Down = false;
+    // The grid cell a click picked (Beats, Steps), for the mouse-up to load as the base vector.
+    int Current_Vector_Beats = 0;
+    int Current_Vector_Steps = 0;
+    int Current_Vector_Selected = 0;
 
     ViewerModel viewer;
     PadModel pad;

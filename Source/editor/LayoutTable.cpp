@@ -325,11 +325,14 @@ std::vector<Place> build()
         int y;
     } modeRows[6] = {{Mode::Internal, 175}, {Mode::External, 200}, {Mode::FxOnly, 225},
                      {Mode::AddCC, 250},    {Mode::Arp1, 325},     {Mode::Arp2, 350}};
+    // All six in white, as "Internal": drawn in the disc's red (ff93282c) on that red, the other
+    // five would be invisible.
     for (const auto& row : modeRows)
-    {
-        const std::uint32_t tick = row.mode == Mode::Internal ? 0xffffffff : 0xff93282c;
-        add(place(Ctl::InputMode, row.mode).at(50, row.y).size(75, 20).on(F::Page4).ticks(tick, tick));
-    }
+        add(place(Ctl::InputMode, row.mode)
+                .at(50, row.y)
+                .size(75, 20)
+                .on(F::Page4)
+                .ticks(0xffffffff, 0xffffffff));
     add(place(Ctl::AddController).at(200, 275).size(175, 20).on(F::Page4));
     const int helpY[9] = {75, 100, 150, 175, 200, 225, 250, 325, 350};
     for (int n = 1; n <= 9; ++n)

@@ -42,5 +42,3 @@ int TolvaneProcessorEditor::checkMute(int step)
         return 0;
     return toggle(Ctl::VelocityMute, step).getToggleState() ? 1 : 0;
 }
-
-void TolvaneProcessorEditor::updateGrid() {}

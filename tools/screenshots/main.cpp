@@ -1,5 +1,7 @@
-// Renders each page of the real editor to a PNG: the page toggle is switched on as a user would,
-// one frame switches the page, and a snapshot of the editor with all its controls is written.
+// Renders each page of the real editor to a PNG the way a user gets there: the page toggle is
+// switched on, the frame update of a timer tick switches the page, and once the notifications it
+// queued are delivered and another tick has run, a snapshot of the editor with all its controls
+// (which paints it) is written.
 //
 //     gyrelles_screenshots [output directory]
 #include "PluginEditor.h"
@@ -21,19 +23,18 @@ int main(int argc, char** argv)
     if (editor == nullptr)
         return 1;
     juce::MessageManager::getInstance()->runDispatchLoopUntil(50);
+    editor->stopTimer();   // the ticks below are the only ones
+    editor->frameUpdate(); // an editor's first frame shows page 0
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
 
     const char* const names[6] = {"gyrelles", "sequencer", "steps", "rhythm", "advanced", "subsets"};
     for (int page = 0; page < 6; ++page)
     {
         editor->toggle(gyrelles::editor::Ctl::PageToggle, page)
             .setToggleState(true, juce::sendNotificationSync);
-        {
-            // One frame performs the page switch.
-            juce::Image scratch(juce::Image::ARGB, editor->getWidth(), editor->getHeight(), true);
-            juce::Graphics g(scratch);
-            editor->paint(g);
-        }
+        editor->frameUpdate();
         juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
+        editor->frameUpdate();
 
         const auto image = editor->createComponentSnapshot(editor->getLocalBounds(), true, 1.0f);
         const auto file = directory.getChildFile("page-" + juce::String(page) + "-" + names[page] + ".png");
