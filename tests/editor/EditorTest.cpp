@@ -442,7 +442,7 @@ TEST_F(EditorTest, PageVisibility)
         {Ctl::SensitivityHighLabel, 0, 0b000001},
         {Ctl::AnimationSpeedSlider, 0, 0b000001},
         {Ctl::ViewSequencer, 0, 0b000001},
-        {Ctl::SwingSlider, 0, 0b000010}, // page 0 only with "View_Sequencer" on,
+        {Ctl::SwingSlider, 0, 0b000010}, // page 0 only with "View_Sequencer" on
         {Ctl::MasterLoop, 0, 0b101011},
         {Ctl::QuantiserLabel, 0, 0b000011},
         {Ctl::QuantiserToggle, 9, 0b000011},
@@ -450,7 +450,7 @@ TEST_F(EditorTest, PageVisibility)
         {Ctl::CycleSequencer, 0, 0b000010},
         {Ctl::BarSlider, Bar::Path, 0b000010},
         {Ctl::VelocityMute, 8, 0b000010},
-        {Ctl::OverrideToggle, Override::Swing, 0b000000}, // only with "Morph_Overider" on,
+        {Ctl::OverrideToggle, Override::Swing, 0b000000}, // only with "Morph_Overider" on
         {Ctl::RatchetsLabel, 0, 0b000000},
         {Ctl::StepNumberLabel, 21, 0b000100},
         {Ctl::OctaveNumberLabel, 4, 0b000100},
