@@ -1,0 +1,108 @@
+# Debian's JUCE with the fixes in patches/juce/ applied.
+#
+# Debian installs the JUCE modules read-only in /usr/share/juce/modules and a CMake package
+# (JUCEConfig.cmake) that adds every module from that directory by its absolute path. This file
+# copies the modules into the build tree, applies the patches to the copy, and writes a copy of
+# the package whose module paths point at the patched modules. Afterwards
+# find_package(JUCE CONFIG) loads that package (JUCE_DIR points at it), so every target of the
+# build compiles the patched modules. The copy is made again only when the patches or the
+# installed JUCE change.
+#
+# Sets GYRELLES_JUCE_DIR (the generated package directory) and GYRELLES_JUCE_MODULES_DIR.
+
+set(GYRELLES_JUCE_VERSION 7.0.5)
+
+find_path(GYRELLES_UPSTREAM_JUCE_DIR
+    NAMES JUCEConfig.cmake
+    PATHS ${CMAKE_SYSTEM_PREFIX_PATH}
+    PATH_SUFFIXES
+        "lib/${CMAKE_LIBRARY_ARCHITECTURE}/cmake/JUCE-${GYRELLES_JUCE_VERSION}"
+        "lib/cmake/JUCE-${GYRELLES_JUCE_VERSION}"
+    NO_DEFAULT_PATH
+    NO_CMAKE_FIND_ROOT_PATH)
+if(NOT GYRELLES_UPSTREAM_JUCE_DIR)
+    message(FATAL_ERROR "JUCE ${GYRELLES_JUCE_VERSION}'s CMake package was not found "
+                        "(Debian package juce-modules-source; scripts/install-deps.sh installs it)")
+endif()
+
+# The package names its module directory once, as JUCE_MODULES_DIR, and adds each module below it.
+file(READ "${GYRELLES_UPSTREAM_JUCE_DIR}/JUCEConfig.cmake" _config)
+if(NOT _config MATCHES "set\\(JUCE_MODULES_DIR \"([^\"]+)\"")
+    message(FATAL_ERROR "${GYRELLES_UPSTREAM_JUCE_DIR}/JUCEConfig.cmake does not set JUCE_MODULES_DIR")
+endif()
+set(_upstream_modules "${CMAKE_MATCH_1}")
+if(NOT EXISTS "${_upstream_modules}/juce_core/juce_core.h")
+    message(FATAL_ERROR "JUCE modules not found in ${_upstream_modules}")
+endif()
+
+set(_root "${CMAKE_BINARY_DIR}/juce-patched")
+set(GYRELLES_JUCE_MODULES_DIR "${_root}/modules")
+set(GYRELLES_JUCE_DIR "${_root}/cmake/JUCE-${GYRELLES_JUCE_VERSION}")
+
+file(GLOB _patches "${CMAKE_CURRENT_LIST_DIR}/juce/*.patch")
+list(SORT _patches)
+set_property(DIRECTORY "${CMAKE_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+    ${_patches} "${CMAKE_CURRENT_LIST_FILE}")
+
+# What the copy is made from: the installed package and modules, this file and every patch.
+set(_stamp_text "${GYRELLES_UPSTREAM_JUCE_DIR}\n${_upstream_modules}\n")
+file(SHA256 "${GYRELLES_UPSTREAM_JUCE_DIR}/JUCEConfig.cmake" _hash)
+string(APPEND _stamp_text "${_hash}\n")
+foreach(_file IN LISTS _patches ITEMS "${CMAKE_CURRENT_LIST_FILE}")
+    file(SHA256 "${_file}" _hash)
+    string(APPEND _stamp_text "${_file} ${_hash}\n")
+endforeach()
+set(_stamp "${_root}/stamp")
+set(_old_stamp_text "")
+if(EXISTS "${_stamp}")
+    file(READ "${_stamp}" _old_stamp_text)
+endif()
+
+if(NOT _old_stamp_text STREQUAL _stamp_text OR NOT EXISTS "${GYRELLES_JUCE_DIR}/JUCEConfig.cmake")
+    message(STATUS "Copying JUCE ${GYRELLES_JUCE_VERSION} from ${_upstream_modules} and applying patches/juce")
+    find_program(GYRELLES_PATCH_EXECUTABLE patch REQUIRED)
+    file(REMOVE_RECURSE "${_root}")
+    file(COPY "${_upstream_modules}/" DESTINATION "${GYRELLES_JUCE_MODULES_DIR}")
+    # Every copied file is newer than any object built from an earlier copy, so a changed or
+    # removed patch rebuilds what it touched.
+    file(GLOB_RECURSE _copied "${GYRELLES_JUCE_MODULES_DIR}/*")
+    file(TOUCH_NOCREATE ${_copied})
+
+    foreach(_patch IN LISTS _patches)
+        # The patches are plain text with LF line ends; Debian's sources have CRLF line ends,
+        # so the files a patch touches are converted first.
+        file(STRINGS "${_patch}" _targets REGEX "^\\+\\+\\+ b/")
+        foreach(_target IN LISTS _targets)
+            string(REGEX REPLACE "^\\+\\+\\+ b/([^\t]+).*$" "\\1" _target "${_target}")
+            set(_target "${GYRELLES_JUCE_MODULES_DIR}/${_target}")
+            if(NOT EXISTS "${_target}")
+                message(FATAL_ERROR "${_patch} patches ${_target}, which does not exist")
+            endif()
+            file(READ "${_target}" _text)
+            string(REPLACE "\r\n" "\n" _text "${_text}")
+            file(WRITE "${_target}" "${_text}")
+        endforeach()
+        execute_process(
+            COMMAND "${GYRELLES_PATCH_EXECUTABLE}" -p1 --forward --batch --no-backup-if-mismatch
+                    -d "${GYRELLES_JUCE_MODULES_DIR}" -i "${_patch}"
+            RESULT_VARIABLE _result
+            OUTPUT_VARIABLE _output
+            ERROR_VARIABLE _output)
+        if(NOT _result EQUAL 0)
+            file(REMOVE_RECURSE "${_root}")
+            message(FATAL_ERROR "Applying ${_patch} to JUCE ${GYRELLES_JUCE_VERSION} failed:\n${_output}")
+        endif()
+    endforeach()
+
+    # The package itself, with its module directory replaced by the patched copy. Its helper
+    # scripts (JUCEUtils.cmake, JUCEModuleSupport.cmake) stay where Debian installed them.
+    file(COPY "${GYRELLES_UPSTREAM_JUCE_DIR}/" DESTINATION "${GYRELLES_JUCE_DIR}")
+    string(REPLACE "${_upstream_modules}" "${GYRELLES_JUCE_MODULES_DIR}" _patched_config "${_config}")
+    string(FIND "${_patched_config}" "${GYRELLES_JUCE_MODULES_DIR}/\${_juce_module}" _at)
+    if(_at EQUAL -1)
+        message(FATAL_ERROR "${GYRELLES_UPSTREAM_JUCE_DIR}/JUCEConfig.cmake does not add its modules "
+                            "from ${_upstream_modules}: the patched copy would not be used")
+    endif()
+    file(WRITE "${GYRELLES_JUCE_DIR}/JUCEConfig.cmake" "${_patched_config}")
+    file(WRITE "${_stamp}" "${_stamp_text}")
+endif()
