@@ -1,6 +1,12 @@
 #include "PluginProcessor.h"
 
 #include "PluginEditor.h"
+#include "instance/StateChunkCheck.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <string_view>
 
 TolvaneProcessor::TolvaneProcessor()
     : juce::AudioProcessor(BusesProperties()
@@ -161,23 +167,93 @@ const juce::String TolvaneProcessor::getProgramName(int)
 }
 void TolvaneProcessor::changeProgramName(int, const juce::String&) {}
 
+namespace
+{
+
+constexpr juce::uint32 kXmlChunkMagic = 0x21324356; // the header AudioProcessor::copyXmlToBinary writes
+
+// The XML text of a chunk in copyXmlToBinary's format: as many bytes as its header says (no more
+// than the chunk holds), up to the first zero byte. Empty when the chunk has another format.
+std::string_view xmlTextOfChunk(const void* data, int sizeInBytes)
+{
+    if (data == nullptr || sizeInBytes <= 8)
+        return {};
+    const auto* bytes = static_cast<const char*>(data);
+    if (juce::ByteOrder::littleEndianInt(bytes) != kXmlChunkMagic)
+        return {};
+    const auto length = std::min<std::size_t>(juce::ByteOrder::littleEndianInt(bytes + 4),
+                                              static_cast<std::size_t>(sizeInBytes) - 8);
+    const std::string_view text(bytes + 8, length);
+    return text.substr(0, text.find('\0'));
+}
+
+// Sets every parameter to the value its PARAM child gives (the first readable one per id), or to
+// its default when there is none: the state alone decides the result. Switches land exactly on 0
+// or 1, numbers on their range and step. A parameter is written whenever its raw value differs
+// from the target; the framework's replaceState would skip a switch whose raw value rounds the
+// same (a host may leave one at 0.67), so a restore would not reproduce the saved values.
+void restoreParameters(const juce::XmlElement& state,
+                       const std::array<juce::RangedAudioParameter*, gyrelles::kNumParameters>& parameters)
+{
+    std::array<std::optional<double>, gyrelles::kNumParameters> saved{};
+    for (const auto* child : state.getChildWithTagNameIterator("PARAM"))
+    {
+        const int index = gyrelles::parameterIndex(child->getStringAttribute("id").toStdString());
+        if (index >= 0 && !saved[static_cast<std::size_t>(index)])
+            saved[static_cast<std::size_t>(index)] =
+                gyrelles::parseStateValue(child->getStringAttribute("value").toStdString());
+    }
+    for (std::size_t i = 0; i < parameters.size(); ++i)
+    {
+        auto* parameter = parameters[i];
+        if (parameter == nullptr)
+            continue;
+        float target = parameter->getDefaultValue();
+        if (const auto plain = saved[i])
+        {
+            const auto& range = parameter->getNormalisableRange();
+            const auto inRange = std::clamp(*plain, double(range.start), double(range.end));
+            target = range.convertTo0to1(range.snapToLegalValue(static_cast<float>(inRange)));
+        }
+        if (parameter->getValue() != target)
+            parameter->setValueNotifyingHost(target);
+    }
+}
+
+} // namespace
+
+// The framework's layout of the parameter state: the root "APVTSTutorial" with one PARAM child
+// (id, value) per parameter. No value is saved that a restore would not accept.
 void TolvaneProcessor::getStateInformation(juce::MemoryBlock& destData)
 {
     const auto state = parameters.copyState();
-    if (const auto xml = state.createXml())
-        copyXmlToBinary(*xml, destData);
+    const auto xml = state.createXml();
+    if (xml == nullptr)
+        return;
+    for (auto* child : xml->getChildWithTagNameIterator("PARAM"))
+    {
+        const int index = gyrelles::parameterIndex(child->getStringAttribute("id").toStdString());
+        if (index >= 0 && !gyrelles::parseStateValue(child->getStringAttribute("value").toStdString()))
+            child->setAttribute("value",
+                                gyrelles::parameterTable()[static_cast<std::size_t>(index)].defaultValue);
+    }
+    copyXmlToBinary(*xml, destData);
 }
 
+// A chunk is checked before it is parsed (gyrelles::checkStateText) and refused whole, without
+// changing any parameter, when it fails or is not a state of this plug-in. Of an accepted state
+// only the PARAM children of known parameters are read; other elements are not kept, so they are
+// never saved again.
 void TolvaneProcessor::setStateInformation(const void* data, int sizeInBytes)
 {
-    if (data == nullptr || sizeInBytes <= 0)
+    const auto text = xmlTextOfChunk(data, sizeInBytes);
+    if (text.empty() || gyrelles::checkStateText(text) != gyrelles::StateTextVerdict::ok)
         return;
-    const auto xml = getXmlFromBinary(data, sizeInBytes);
-    if (xml != nullptr && xml->hasTagName(parameters.state.getType()))
-    {
-        parameters.replaceState(juce::ValueTree::fromXml(*xml));
-        instance.noteStateRestored();
-    }
+    const auto xml = juce::parseXML(juce::String::fromUTF8(text.data(), static_cast<int>(text.size())));
+    if (xml == nullptr || !xml->hasTagName(parameters.state.getType()))
+        return;
+    restoreParameters(*xml, parameterObjects);
+    instance.noteStateRestored();
 }
 
 bool TolvaneProcessor::parametersAtDefaults() const
