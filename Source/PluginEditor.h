@@ -6,6 +6,7 @@
 #include "editor/ControlTable.h"
 #include "editor/DisplayComponents.h"
 #include "editor/EditorState.h"
+#include "editor/ParallelCopies.h"
 
 #include <array>
 #include <memory>
@@ -145,6 +146,9 @@ public:
     void copyMySetting(int step, int value);
     void copyMySetting_Octave_1(int step, int value);
     void copyMySetting_Octave_2(int step, int value);
+    // Whether the user is moving pitch slider `step` of `family` (PitchSlider, OctaveLowSlider or
+    // OctaveHighSlider) right now: dragging it, or turning the wheel over it (ParallelCopies.cpp).
+    bool userMovesPitchSlider(Ctl family, int step);
     // The pattern cell of sequencer n's rhythm that the viewer shows (0 rest, 1 onset).
     int patternCell(int sequencer, int position) const;
 
@@ -210,6 +214,8 @@ private:
     std::array<ComboSlot, gyrelles::editor::kNumCombos> combos;
     std::array<SliderSlot, gyrelles::editor::kNumSliders> sliders;
     std::array<ToggleSlot, gyrelles::editor::kNumToggles> toggles;
+    // After the sliders: it listens to them from construction and stops before they go.
+    gyrelles::editor::PitchSliderGestures pitchGestures{*this};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(TolvaneProcessorEditor)
 };

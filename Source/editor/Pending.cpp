@@ -19,16 +19,12 @@ void TolvaneProcessorEditor::Load_Base_Vector(int) {}
 void TolvaneProcessorEditor::Update_Vector_Text(int) {}
 void TolvaneProcessorEditor::findPitchSequence() {}
 void TolvaneProcessorEditor::LowestCommonMultiple() {}
-void TolvaneProcessorEditor::Randomizer(int) {}
 void TolvaneProcessorEditor::LoadValuesForPatch(int) {}
 void TolvaneProcessorEditor::Indicator_Moving(int, int) {}
 void TolvaneProcessorEditor::Adjust_Auto_FrameRate() {}
 void TolvaneProcessorEditor::checkCroppedView_All() {}
 void TolvaneProcessorEditor::checkCroppedView_1() {}
 void TolvaneProcessorEditor::checkCroppedView_2() {}
-void TolvaneProcessorEditor::copyMySetting(int, int) {}
-void TolvaneProcessorEditor::copyMySetting_Octave_1(int, int) {}
-void TolvaneProcessorEditor::copyMySetting_Octave_2(int, int) {}
 
 int TolvaneProcessorEditor::patternCell(int, int) const
 {

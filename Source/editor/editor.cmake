@@ -13,4 +13,6 @@ target_sources(Gyrelles PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/PageBlocks.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LiveChecks.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SequenceCommands.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Randomiser.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ParallelCopies.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Pending.cpp)

@@ -4,6 +4,8 @@
 // as the processor that owns it, so it survives closing and reopening the editor, and a second
 // instance in the same host has its own. Message thread only.
 
+#include "random/RandomSource.h"
+
 namespace gyrelles
 {
 
@@ -31,6 +33,13 @@ public:
     // matrix it drives; kept here so that a reopened editor continues where the last one stopped.
     int Loop_Master_Counter = 0;
     int Local_Loop_Counter_2 = 0;
+
+    // The editor's randomiser draws from this instance's own source, never from one the audio
+    // thread or another instance uses; a fresh instance starts it from the same fixed seed.
+    random::RandomSource randomiser;
+    // How dense the randomiser's rhythms are (1 sparse .. 4 dense); the randomise rings of the
+    // morph pad set it, a rhythm randomisation leaves it at 4.
+    int Randomisation_Level = 1;
 
 private:
     bool restored = false;
