@@ -5,6 +5,8 @@
 // has its own; nothing here is shared between editors or plug-in instances, and nothing here is
 // saved (a new editor starts afresh on page 0).
 
+#include "editor/AnalysisModel.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -147,6 +149,8 @@ struct EditorState
     int Current_Vector_Steps = 0;
     int Current_Vector_Selected = 0;
 
+    // The rhythm analysis: vectors, patterns, listings and simulation (editor/AnalysisModel.h).
+    AnalysisModel analysis;
     ViewerModel viewer;
     PadModel pad;
     GridModel grid;

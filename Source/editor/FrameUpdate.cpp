@@ -5,6 +5,8 @@
 
 #include "PluginEditor.h"
 #include "PluginProcessor.h"
+#include "analysis/CycleLength.h"
+#include "editor/Analysis.h"
 #include "editor/PageLogic.h"
 
 using namespace gyrelles::editor;
@@ -163,7 +165,7 @@ void TolvaneProcessorEditor::updateViewerLength()
     st.IncludePitchSequencer = toggle(Ctl::IncludePitch).getToggleState();
     bool anyActive = false;
     for (int n = 1; n <= 4; ++n)
-        anyActive = anyActive || combo(Ctl::EuclideanType, n).getSelectedId() > 1;
+        anyActive = anyActive || sequencerSetting(*this, Ctl::EuclideanType, n) > 1;
     if (!anyActive)
         return;
     const int masterLoopId = combo(Ctl::MasterLoop).getSelectedId();
@@ -174,7 +176,7 @@ void TolvaneProcessorEditor::updateViewerLength()
         // keep the last one.
         if (length > 0)
         {
-            owner.lcmCell.exchange(static_cast<float>(length));
+            owner.lcmCell.exchange(gyrelles::analysis::publishedLoopLength(length));
             st.EuclideanViewer = std::min(length, kViewerCells);
         }
     }
@@ -259,10 +261,18 @@ void TolvaneProcessorEditor::updateViewer()
     st.updateMe = false;
     for (int n = 1; n <= 4; ++n)
     {
-        type[static_cast<std::size_t>(n)] = combo(Ctl::EuclideanType, n).getSelectedId();
+        type[static_cast<std::size_t>(n)] = sequencerSetting(*this, Ctl::EuclideanType, n);
         st.updateMe_n[static_cast<std::size_t>(n)] = false;
         if (type[static_cast<std::size_t>(n)] < 2)
+        {
+            // A sequencer switched to "Not Active" leaves the cycle figures: they are recomputed.
+            if (flags.StepViewChanged && flags.Euclidean_Changed[static_cast<std::size_t>(n)])
+            {
+                flags.Euclidean_Changed[static_cast<std::size_t>(n)] = false;
+                st.updateMe = true;
+            }
             continue;
+        }
         if (flags.StepViewChanged && flags.Euclidean_Changed[static_cast<std::size_t>(n)])
         {
             changeEuclid(n);
@@ -306,8 +316,9 @@ void TolvaneProcessorEditor::updateViewer()
             continue;
         }
         pitchRowActive = pitchRowActive || t == 2 || t == 4;
-        const int period = std::max(1, combo(Ctl::EuclideanBeats, n).getSelectedId() *
-                                           std::max(1, combo(Ctl::EuclideanSpeed, n).getSelectedId()));
+        // Each row wraps at its own sequencer's cycle, as the engine plays it.
+        const int period =
+            sequencerSetting(*this, Ctl::EuclideanBeats, n) * sequencerSetting(*this, Ctl::EuclideanSpeed, n);
         for (int j = 0, p = 0; j < cells; ++j)
         {
             const bool onset = patternCell(n, p) != 0;

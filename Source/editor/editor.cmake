@@ -15,4 +15,8 @@ target_sources(Gyrelles PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/SequenceCommands.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Randomiser.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ParallelCopies.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Analysis.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Pending.cpp)
+
+# The rhythm analysis reads the embedded rhythm-relation data set, so the plug-in carries it.
+target_link_libraries(Gyrelles PUBLIC gyrelles_dataset)

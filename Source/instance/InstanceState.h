@@ -6,6 +6,8 @@
 
 #include "random/RandomSource.h"
 
+#include <random>
+
 namespace gyrelles
 {
 
@@ -33,6 +35,10 @@ public:
     // matrix it drives; kept here so that a reopened editor continues where the last one stopped.
     int Loop_Master_Counter = 0;
     int Local_Loop_Counter_2 = 0;
+    // The mapped matrix's structure, and the generator it draws its structures and vectors from:
+    // this instance's own, shared with nothing (not the audio thread, not another instance).
+    int Matrix_Structure = 0;
+    std::minstd_rand matrixRandom{1};
 
     // The editor's randomiser draws from this instance's own source, never from one the audio
     // thread or another instance uses; a fresh instance starts it from the same fixed seed.
