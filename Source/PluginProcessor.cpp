@@ -29,6 +29,7 @@ TolvaneProcessor::TolvaneProcessor()
     cells.lcm = &lcmCell;
     sequencer = std::make_unique<gyrelles::Sequencer>(rawParameters.data(), cells);
     blockOutput = std::make_unique<gyrelles::BlockOutput>();
+    reserveOutput();
 }
 
 TolvaneProcessor::~TolvaneProcessor() = default;
@@ -54,7 +55,10 @@ const juce::String TolvaneProcessor::getName() const
     return "APVTS Tutorial";
 }
 
-void TolvaneProcessor::prepareToPlay(double, int) {}
+void TolvaneProcessor::prepareToPlay(double, int)
+{
+    reserveOutput();
+}
 
 // A host that releases its resources may never call processBlock again with this transport:
 // the next block ends whatever still sounds.
@@ -63,17 +67,64 @@ void TolvaneProcessor::releaseResources()
     sequencer->requestRelease();
 }
 
-void TolvaneProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+namespace
 {
-    const int numSamples = buffer.getNumSamples();
-    buffer.clear();
 
+// A host takes at most this many events from one block (the VST3 wrapper's limit): the engine's own
+// never exceed it, and the incoming events a block passes on fill what is left.
+constexpr int kHostEventLimit = gyrelles::BlockOutput::kCapacity;
+// Room reserved for one block's output: every event of the engine (9 bytes each in a MidiBuffer) and
+// passed-on incoming events, system exclusive included, up to this size.
+constexpr int kOutputBytes = 65536;
+constexpr int kEventOverhead = 6; // a MidiBuffer event's sample position and size
+
+// The block's incoming events as the engine reads them: channel messages with their bytes, anything
+// else (system exclusive, meta) as an event without a status.
+class IncomingMidi
+{
+public:
+    explicit IncomingMidi(const juce::MidiBuffer& b) : buffer(b) {}
+
+    struct Iterator
+    {
+        juce::MidiBufferIterator position;
+        gyrelles::MidiIn operator*() const
+        {
+            const auto m = *position;
+            gyrelles::MidiIn in;
+            in.offset = m.samplePosition;
+            if (m.numBytes >= 1 && m.numBytes <= 3 && m.data[0] >= 0x80 && m.data[0] < 0xf0)
+            {
+                in.status = m.data[0];
+                in.data1 = m.numBytes > 1 ? m.data[1] : 0;
+                in.data2 = m.numBytes > 2 ? m.data[2] : 0;
+            }
+            return in;
+        }
+        Iterator& operator++()
+        {
+            ++position;
+            return *this;
+        }
+        bool operator!=(const Iterator& other) const { return position != other.position; }
+    };
+    Iterator begin() const { return {buffer.cbegin()}; }
+    Iterator end() const { return {buffer.cend()}; }
+
+private:
+    const juce::MidiBuffer& buffer;
+};
+
+} // namespace
+
+gyrelles::HostPosition TolvaneProcessor::readHost(int numSamples)
+{
     gyrelles::HostPosition host;
     host.sampleRate = getSampleRate();
     host.numSamples = numSamples;
-    if (auto* playHead = getPlayHead())
+    if (auto* head = getPlayHead())
     {
-        if (const auto position = playHead->getPosition())
+        if (const auto position = head->getPosition())
         {
             host.playing = position->getIsPlaying();
             if (const auto bpm = position->getBpm())
@@ -88,28 +139,75 @@ void TolvaneProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::Midi
             }
         }
     }
+    return host;
+}
 
+void TolvaneProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    buffer.clear();
     auto& out = *blockOutput;
-    sequencer->beginBlock(host, out);
-    for (const auto metadata : midi)
-    {
-        gyrelles::MidiIn in;
-        in.offset = metadata.samplePosition;
-        if (metadata.numBytes >= 1 && metadata.numBytes <= 3 && metadata.data[0] >= 0x80 &&
-            metadata.data[0] < 0xf0)
-        {
-            in.status = metadata.data[0];
-            in.data1 = metadata.numBytes > 1 ? metadata.data[1] : 0;
-            in.data2 = metadata.numBytes > 2 ? metadata.data[2] : 0;
-        }
-        sequencer->handleIncoming(in);
-    }
-    sequencer->endBlock(out, this);
+    sequencer->processBlock(readHost(buffer.getNumSamples()), IncomingMidi(midi), out, this);
+    handOver(out, midi);
+}
 
-    if (!out.passThrough)
-        midi.clear();
-    for (int i = 0; i < out.count; ++i)
-        midi.addEvent(out.events[i].bytes, 3, out.events[i].offset);
+// While the host bypasses the plug-in its incoming MIDI and audio pass unchanged; the first bypassed
+// block ends every note the engine still sounds, so that none hangs until bypass is released.
+void TolvaneProcessor::processBlockBypassed(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    auto& out = *blockOutput;
+    sequencer->bypassBlock(buffer.getNumSamples(), IncomingMidi(midi), out);
+    handOver(out, midi);
+}
+
+void TolvaneProcessor::reserveOutput()
+{
+    spareOutput.ensureSize(kOutputBytes);
+    passedInput.ensureSize(kOutputBytes);
+    spareStorage = spareOutput.data.begin();
+}
+
+// Writes the block's output into the host's buffer: the engine's events first, then the incoming
+// events the block passes on, up to kHostEventLimit in all, so that a flood of incoming events never
+// pushes out a note-off of the engine's. Nothing here allocates: JUCE's plug-in wrappers hand over
+// the same MidiBuffer every block, reserved for about 227 events; the first block fills the
+// reserved spare and swaps its storage into the host's buffer, which keeps it, and later blocks
+// write into that storage in place.
+void TolvaneProcessor::handOver(const gyrelles::BlockOutput& out, juce::MidiBuffer& midi)
+{
+    const auto fits = [](const juce::MidiBuffer& b, int numBytes)
+    { return b.data.size() + kEventOverhead + numBytes <= kOutputBytes; };
+
+    if (out.passThrough)
+    {
+        passedInput.clear();
+        for (const auto m : midi)
+            if (fits(passedInput, m.numBytes))
+                passedInput.addEvent(m.data, m.numBytes, m.samplePosition);
+    }
+
+    const bool hostHasReserve = storageWithHost != nullptr && midi.data.begin() == storageWithHost;
+    const bool useSpare =
+        !hostHasReserve && spareStorage != nullptr && spareOutput.data.begin() == spareStorage;
+    auto& target = useSpare ? spareOutput : midi;
+    target.clear();
+    int count = 0;
+    for (int i = 0; i < out.count; ++i, ++count)
+        target.addEvent(out.events[i].bytes, 3, out.events[i].offset);
+    if (out.passThrough)
+        for (const auto m : passedInput)
+        {
+            if (count == kHostEventLimit || !fits(target, m.numBytes))
+                break;
+            target.addEvent(m.data, m.numBytes, m.samplePosition);
+            ++count;
+        }
+
+    if (useSpare)
+    {
+        midi.swapWith(spareOutput);
+        storageWithHost = spareStorage;
+        spareStorage = nullptr;
+    }
 }
 
 void TolvaneProcessor::writeParameter(int index, float plainValue)

@@ -22,7 +22,9 @@ public:
     void prepareToPlay(double sampleRate, int samplesPerBlock) override;
     void releaseResources() override;
     void processBlock(juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
+    void processBlockBypassed(juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
     using juce::AudioProcessor::processBlock;
+    using juce::AudioProcessor::processBlockBypassed;
 
     double getTailLengthSeconds() const override;
     bool acceptsMidi() const override;
@@ -73,6 +75,15 @@ private:
     std::array<juce::RangedAudioParameter*, gyrelles::kNumParameters> parameterObjects{};
     std::unique_ptr<gyrelles::Sequencer> sequencer;
     std::unique_ptr<gyrelles::BlockOutput> blockOutput;
+    // The block's MIDI output goes to the host through buffers reserved off the audio thread
+    // (handOver): `spareOutput` until the host holds its storage, `passedInput` for the incoming
+    // events a block passes on.
+    gyrelles::HostPosition readHost(int numSamples);
+    void reserveOutput();
+    void handOver(const gyrelles::BlockOutput& out, juce::MidiBuffer& midi);
+    juce::MidiBuffer spareOutput, passedInput;
+    const juce::uint8* spareStorage = nullptr;    // spareOutput's reserved storage, while it has it
+    const juce::uint8* storageWithHost = nullptr; // that storage once swapped into the host's buffer
     gyrelles::InstanceState instance;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(TolvaneProcessor)

@@ -23,7 +23,9 @@ struct TimedMidi
 class EventQueue
 {
 public:
-    static constexpr int kCapacity = 2048;
+    // A block hands the host at most 2048 events; the queue leaves room beside its own events for
+    // those a block adds directly (legato releases, a full queue's early note-offs).
+    static constexpr int kCapacity = 1920;
 
     int size() const { return count; }
     bool empty() const { return count == 0; }
@@ -45,11 +47,12 @@ public:
         return true;
     }
 
-    // Calls sink(event) for every event before `endTime`, oldest first, and removes them.
-    template <typename Sink> void popBefore(int64_t endTime, Sink&& sink)
+    // Calls sink(event) for every event before `endTime`, oldest first, at most `limit` of them, and
+    // removes them.
+    template <typename Sink> void popBefore(int64_t endTime, Sink&& sink, int limit = kCapacity)
     {
         int taken = 0;
-        while (taken < count && events[taken].time < endTime)
+        while (taken < count && taken < limit && events[taken].time < endTime)
             sink(events[taken++]);
         if (taken == 0)
             return;

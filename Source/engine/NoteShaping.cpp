@@ -1,5 +1,9 @@
 #include "NoteShaping.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
 namespace gyrelles
 {
 
@@ -19,25 +23,34 @@ int QuantiseThisNote(int note, const QuantiserScale& scale)
 
 int foldIntoMidiRange(int note)
 {
-    while (note > 127)
-        note -= 12;
-    while (note < 0)
-        note += 12;
-    return note;
+    // Whole octaves at once: the same result as stepping by 12, in constant time for any note.
+    int64_t n = note;
+    if (n > 127)
+        n -= (n - 127 + 11) / 12 * 12;
+    else if (n < 0)
+        n += (-n + 11) / 12 * 12;
+    return static_cast<int>(n);
 }
 
 int shapeNote(int p, const ShapeSettings& s)
 {
     const int c = s.compressAbout;
     const float f = s.pitchRange == 1.0f ? 0.0f : s.pitchRange / 100.0f;
+    // The distance to the pivot, scaled; a scale that is not a finite number leaves it alone, and
+    // the result is limited before it becomes a whole number.
+    const auto scaled = [f](int distance)
+    {
+        const float d = std::isfinite(f) ? static_cast<float>(distance) * f : static_cast<float>(distance);
+        return static_cast<int>(std::clamp(d, -1.0e6f, 1.0e6f));
+    };
     if (p > c)
     {
-        const int a = static_cast<int>(static_cast<float>(p - c) * f);
+        const int a = scaled(p - c);
         p = s.invertPitches ? c - a : c + a;
     }
     else if (p < c)
     {
-        const int a = static_cast<int>(static_cast<float>(c - p) * f);
+        const int a = scaled(c - p);
         p = s.invertPitches ? c + a : c - a;
     }
     p += s.transpose;

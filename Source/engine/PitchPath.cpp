@@ -163,7 +163,7 @@ void nextStep(PitchPath& p, const PathSettings& s)
         case 9:
             if (n > 0 && s.random != nullptr)
             {
-                p.randomValue = s.random() % n + 1;
+                p.randomValue = s.random->draw() % n + 1;
                 p.pitchStep = p.randomValue;
             }
             break;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "EngineRandom.h"
+
 namespace gyrelles
 {
 
@@ -20,11 +22,11 @@ struct PitchPath
 // The settings a move reads.
 struct PathSettings
 {
-    int pitchSteps = 8;        // 1 .. 21
-    int sequencerPath = 1;     // 1 .. 9
-    int stepSize = 1;          // 1 .. 21
-    const int* killSteps;      // entries 0 .. 21, entry 0 always 1
-    int (*random)() = nullptr; // the shared random source of path 9
+    int pitchSteps = 8;             // 1 .. 21
+    int sequencerPath = 1;          // 1 .. 9
+    int stepSize = 1;               // 1 .. 21
+    const int* killSteps = nullptr; // entries 0 .. 21, entry 0 always 1
+    EngineRandom* random = nullptr; // the engine's random source, drawn by path 9
 };
 
 // Moves the pitch step along the path, stepSize single moves.

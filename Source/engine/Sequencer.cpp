@@ -17,15 +17,19 @@ constexpr uint8_t kController = 0xb0;
 // last master-loop restart, which leaves the same positions without an unbounded loop.
 constexpr int64_t kCatchUpReplay = 4096;
 
-int randomDraw()
-{
-    return std::rand();
-}
+// Event times beyond this many samples from the block start are as good as never.
+constexpr float kLatestEventTime = 1.0e12f;
 
 uint8_t velocityByte(int velocity)
 {
-    // Notes carry the low byte of the velocity, limited to 127 as MIDI requires.
-    return static_cast<uint8_t>(std::min(velocity & 0xff, 127));
+    return static_cast<uint8_t>(std::clamp(velocity, 0, 127));
+}
+
+// Counters that could pass the largest int on absurd relocations stop there.
+void saturatingIncrement(int& counter)
+{
+    if (counter < INT32_MAX)
+        ++counter;
 }
 
 } // namespace
@@ -33,19 +37,28 @@ uint8_t velocityByte(int velocity)
 Sequencer::Sequencer(const std::atomic<float>* const* rawParameters, DisplayCells displayCells)
     : raw(rawParameters), cells(displayCells)
 {
+    const auto& table = parameterTable();
+    for (std::size_t i = 0; i < kNumParameters; ++i)
+        defaults[i] = table[i].defaultValue;
     killSteps[0] = 1;
     muteSteps[0] = 1;
     for (auto& t : lastNoteOnTime)
         t = INT64_MIN;
 }
 
+// A value that is not a finite number (a damaged state chunk, odd automation) reads as the
+// parameter's default.
+float Sequencer::param(int index) const
+{
+    const float v = raw[index]->load(std::memory_order_relaxed);
+    return std::isfinite(v) ? v : defaults[index];
+}
+
 int Sequencer::whole(int index) const
 {
     // Parameter values sit on a 0.01 grid; the small bias keeps a stored 60 that reads back as
     // 59.999996 at 60 before truncating towards zero.
-    const float v = param(index);
-    if (!std::isfinite(v))
-        return 0;
+    const float v = std::clamp(param(index), -1.0e9f, 1.0e9f);
     return static_cast<int>(v + (v >= 0.0f ? 1.0e-3f : -1.0e-3f));
 }
 
@@ -111,7 +124,16 @@ void Sequencer::loadArrays()
     legatoLoopLength = whole(param::legatoLoop);
     ratchetLoopLength = whole(param::ratchetLoop);
     masterLoopLength = whole(param::masterLoop);
+    const bool wasRecording = recordOn;
     recordOn = on(param::recordSequencer);
+    if (wasRecording && !recordOn)
+    {
+        // A key held when recording went off is forgotten: its release may never come while
+        // recording is on again.
+        recordNoteHeld = false;
+        recordNote = 0;
+        recordVelocity = 0;
+    }
 
     for (int s = 0; s < 4; ++s)
     {
@@ -126,9 +148,11 @@ void Sequencer::loadArrays()
         e.offset = whole(param::euclideanOffset(seq));
         e.inverted = on(param::euclideanInverted(seq));
         e.reversed = on(param::euclideanReversed(seq));
-        euclidChanged[s] = prev.type != e.type || prev.length != e.length || prev.pulses != e.pulses ||
-                           prev.speed != e.speed || prev.offset != e.offset || prev.inverted != e.inverted ||
-                           prev.reversed != e.reversed;
+        // A change stays marked until the pattern is rebuilt: steps that do not run the sequencers
+        // ("FX Only") must not lose it.
+        euclidChanged[s] = euclidChanged[s] || prev.type != e.type || prev.length != e.length ||
+                           prev.pulses != e.pulses || prev.speed != e.speed || prev.offset != e.offset ||
+                           prev.inverted != e.inverted || prev.reversed != e.reversed;
     }
 }
 
@@ -153,14 +177,14 @@ void Sequencer::sequenceReset()
     }
 }
 
-PathSettings Sequencer::pathSettings() const
+PathSettings Sequencer::pathSettings()
 {
     PathSettings s;
     s.pitchSteps = pitchSteps;
     s.sequencerPath = sequencerPath;
     s.stepSize = stepSize;
     s.killSteps = killSteps;
-    s.random = &randomDraw;
+    s.random = &random;
     return s;
 }
 
@@ -219,7 +243,7 @@ void Sequencer::catchUp()
         {
             sequenceReset();
             masterTick = 1;
-            ++masterLoopCount;
+            saturatingIncrement(masterLoopCount);
         }
         bool wantsAdvance = false;
         for (int s = 0; s < 4; ++s)
@@ -256,12 +280,13 @@ void Sequencer::handleIncoming(const MidiIn& e)
     }
     if (externalOnlyMode || fxOnlyMode)
     {
-        tickThisBlock = false;
+        tickCount = 0;
         tickOutputPending = false;
         tickSampleOffset = 0.0f;
         if (isNoteOn)
         {
-            tickThisBlock = true;
+            tickOffsets[0] = 0;
+            tickCount = 1;
             tickOutputPending = true;
             if (fxOnlyMode)
             {
@@ -276,26 +301,7 @@ void Sequencer::handleIncoming(const MidiIn& e)
         ccLayerInVelocity = velocity;
     }
     if (recordOn)
-    {
-        if (recordNoteHeld)
-        {
-            if (isNoteOff && note == recordNote)
-            {
-                recordNoteHeld = false;
-                recordNotePending = false;
-                ++recordStep;
-                recordNote = 0;
-                recordVelocity = 0;
-            }
-        }
-        else if (isNoteOn)
-        {
-            recordNote = note;
-            recordVelocity = velocity;
-            recordNoteHeld = true;
-            recordNotePending = true;
-        }
-    }
+        recordIncoming(isNoteOn, isNoteOff, note, velocity);
     if (bassNoteMode)
     {
         if (isNoteOn)
@@ -311,26 +317,54 @@ void Sequencer::handleIncoming(const MidiIn& e)
     }
 }
 
-void Sequencer::writeModeParameters(ParameterWriter* writer)
+// A played note goes into its step as it starts; the step moves on when it is released, and when
+// every active step is filled recording switches itself off at once. Other notes played while one is
+// held are ignored.
+void Sequencer::recordIncoming(bool isNoteOn, bool isNoteOff, int note, int velocity)
 {
-    if (writer == nullptr)
+    if (recordNoteHeld)
+    {
+        if (!isNoteOff || note != recordNote)
+            return;
+        recordNoteHeld = false;
+        ++recordStep;
+        recordNote = 0;
+        recordVelocity = 0;
+        if (recordStep > pitchSteps)
+            stopRecording();
         return;
-    if (recordOn && recordNote != 0 && recordNotePending && recordStep <= pitchSteps)
+    }
+    if (!isNoteOn)
+        return;
+    recordNote = note;
+    recordVelocity = velocity;
+    recordNoteHeld = true;
+    if (recordNote != 0 && recordStep <= pitchSteps && writer != nullptr)
     {
         writer->writeParameter(param::midiPitch(recordStep), static_cast<float>(recordNote));
         if (recordStep <= 8)
             writer->writeParameter(param::midiVolume(recordStep), static_cast<float>(recordVelocity));
-        recordNotePending = false;
     }
-    if (recordOn && recordStep > pitchSteps)
-    {
+}
+
+void Sequencer::stopRecording()
+{
+    if (writer != nullptr)
         writer->writeParameter(param::recordSequencer, 0.0f);
-        recordNoteHeld = false;
-        recordNotePending = false;
-        recordStep = 1;
-        recordNote = 0;
-        recordVelocity = 0;
-    }
+    recordOn = false;
+    recordNoteHeld = false;
+    recordStep = 1;
+    recordNote = 0;
+    recordVelocity = 0;
+}
+
+void Sequencer::writeModeParameters()
+{
+    // "Pitch Sequencer Steps" may have been lowered below the step to record.
+    if (recordOn && recordStep > pitchSteps)
+        stopRecording();
+    if (writer == nullptr)
+        return;
     if (chordChanged)
     {
         int position = 2;
@@ -352,15 +386,16 @@ void Sequencer::stage(float time, uint8_t status, uint8_t data1, uint8_t data2)
     if (stagedCount == kStagedCapacity)
         return;
     TimedMidi& e = staged[stagedCount++];
-    e.time = blockStartSample + static_cast<int64_t>(std::max(0.0f, time));
+    e.time = blockStartSample + static_cast<int64_t>(std::clamp(time, 0.0f, kLatestEventTime));
     e.bytes[0] = status;
     e.bytes[1] = static_cast<uint8_t>(data1 & 0x7f);
     e.bytes[2] = static_cast<uint8_t>(data2 & 0x7f);
 }
 
-void Sequencer::runStep(BlockOutput& out)
+void Sequencer::runStep(BlockOutput& out, bool withBlockController)
 {
     stagedCount = 0;
+    humaniseVelocity = 0;
 
     // 1, 2: master loop
     stepKind = kStepPlay;
@@ -369,7 +404,7 @@ void Sequencer::runStep(BlockOutput& out)
     {
         sequenceReset();
         masterTick = 1;
-        ++masterLoopCount;
+        saturatingIncrement(masterLoopCount);
     }
     else if (masterLoopLength < 2)
     {
@@ -490,24 +525,30 @@ void Sequencer::runStep(BlockOutput& out)
         if (stepKind == kStepAdvanceSilent)
             path.skipNote = true;
 
-        // 11: timing
+        // 11: timing. The humanise share of the velocity belongs to this note only: a muted
+        // velocity step in "FX Only" keeps the last velocity, not the sum of every share.
         noteOnTime = tickSampleOffset + swingDelay;
         if (humanise >= 11)
         {
-            path.randomValue = std::rand() % humanise + 1;
+            path.randomValue = random.draw() % humanise + 1;
             noteOnTime += static_cast<float>(path.randomValue);
-            velocityOut += path.randomValue / 100;
+            humaniseVelocity = path.randomValue / 100;
         }
     }
     if (legatoPending == 1)
     {
-        stage(noteOnTime + 10.0f, kNoteOff, static_cast<uint8_t>(std::clamp(legatoPendingNote, 0, 127)), 0);
+        // The old note ends 10 samples after the tick, overlapping the new one; on the same pitch it
+        // ends where the new one starts, before it, so that receivers pairing releases by key keep
+        // the new note.
+        const int newNote = addCcMode && !fxOnlyMode ? ccLayerNote : noteOut;
+        const float release = legatoPendingNote == newNote ? 1.0f : 10.0f;
+        stage(noteOnTime + release, kNoteOff, static_cast<uint8_t>(std::clamp(legatoPendingNote, 0, 127)), 0);
         noteOnTime += 1.0f;
         legatoReleaseState = 1;
     }
 
     // 12: emission
-    const uint8_t velocity = velocityByte(velocityOut);
+    const uint8_t velocity = velocityByte(velocityOut + humaniseVelocity);
     const auto noteEnd = [&]
     {
         if (legatoThisStep)
@@ -528,8 +569,9 @@ void Sequencer::runStep(BlockOutput& out)
         return false;
     };
 
-    // A note-on of velocity 0 is a note-off to every receiver: such a step stays silent.
-    const bool silentVelocity = velocity == 0;
+    // A note-on of velocity 0 is a note-off to every receiver: such a step stays silent. The
+    // controller layer plays the incoming velocity and is not concerned.
+    const bool silentVelocity = velocity == 0 && !(addCcMode && !fxOnlyMode);
     if (fxOnlyMode && !silentVelocity)
     {
         stage(noteOnTime, kNoteOn, static_cast<uint8_t>(noteOut), velocity);
@@ -563,6 +605,9 @@ void Sequencer::runStep(BlockOutput& out)
     }
     else
     {
+        // Without a usable tempo a sixteenth has no length to split: the step plays a plain note.
+        if (ratchetThisStep && samplesPerSixteenth <= 0.0)
+            ratchetThisStep = false;
         if (ratchetThisStep)
         {
             ratchetInterval = static_cast<int>(samplesPerSixteenth / std::max(ratchetCount, 1));
@@ -597,8 +642,8 @@ void Sequencer::runStep(BlockOutput& out)
         }
     }
 
-    // 13: the block's controller message, then the step's events go out
-    if (ccReceived)
+    // 13: the block's controller message (with the block's first step), then the step's events go out
+    if (ccReceived && withBlockController)
         stage(noteOnTime, kController, static_cast<uint8_t>(ccNumber), static_cast<uint8_t>(ccValue));
     commitStaged(out);
 
@@ -655,14 +700,18 @@ void Sequencer::commitStaged(BlockOutput& out)
 
 void Sequencer::deliverDue(BlockOutput& out)
 {
-    const int64_t end = blockStartSample + std::max(blockSamples, 1);
-    pending.popBefore(end,
-                      [&](const TimedMidi& e)
-                      {
-                          const auto offset = std::clamp<int64_t>(e.time - blockStartSample, 0,
-                                                                  std::max(blockSamples - 1, 0));
-                          out.add(static_cast<int>(offset), e.bytes[0], e.bytes[1], e.bytes[2]);
-                      });
+    // A block of 0 samples may be dropped by the host with everything in it: its events wait.
+    if (blockSamples == 0)
+        return;
+    const int64_t end = blockStartSample + blockSamples;
+    pending.popBefore(
+        end,
+        [&](const TimedMidi& e)
+        {
+            const auto offset = std::clamp<int64_t>(e.time - blockStartSample, 0, blockSamples - 1);
+            out.add(static_cast<int>(offset), e.bytes[0], e.bytes[1], e.bytes[2]);
+        },
+        BlockOutput::kCapacity - out.count); // the rest follows in the next block
 }
 
 void Sequencer::releaseSounding(BlockOutput& out)
@@ -709,64 +758,71 @@ void Sequencer::releaseSounding(BlockOutput& out)
     legatoReleaseState = 0;
 }
 
-void Sequencer::beginBlock(const HostPosition& host, BlockOutput& out)
+void Sequencer::beginBlock(const HostPosition& host, BlockOutput& out, ParameterWriter* blockWriter)
 {
     out.count = 0;
     out.passThrough = false;
-    if (releaseRequested.exchange(false))
-        releaseSounding(out);
+    writer = blockWriter;
+    bypassed = false;
 
-    // 1, 2: block and host values
+    // 1, 2: block and host values. Missing or absurd values count as none.
     blockSamples = std::max(host.numSamples, 0);
     sampleRate = static_cast<float>(host.sampleRate);
     hostPlaying = host.playing;
-    const bool tempoValid = host.hasTempo && std::isfinite(host.bpm) && host.bpm > 0.0;
-    const bool rateValid = std::isfinite(host.sampleRate) && host.sampleRate > 0.0;
+    const bool tempoValid = host.hasTempo && tempoUsable(host.bpm);
+    const bool rateValid = sampleRateUsable(host.sampleRate);
+    const bool positionKnown = host.hasPpq && positionUsable(host.ppq);
     hostBpm = tempoValid ? static_cast<float>(host.bpm) : 0.0f;
     samplesPerBeat = (tempoValid && rateValid) ? 60.0 / host.bpm * host.sampleRate : 0.0;
-    previousPpq = currentPpq;
-    currentPpq = (host.hasPpq && std::isfinite(host.ppq)) ? host.ppq : 0.0;
     beatsPerSample = samplesPerBeat > 0.0 ? 1.0 / samplesPerBeat : 0.0;
     samplesPerSixteenth = samplesPerBeat * 0.25;
     cells.bpm->exchange(hostBpm);
 
-    // A stopped transport silences everything still sounding or scheduled.
-    if (wasPlaying && !hostPlaying)
-        releaseSounding(out);
+    // Every sounding note ends, at the start of the first block with samples, when the transport
+    // stops or the host released its resources.
+    if (releaseRequested.exchange(false) || (wasPlaying && !hostPlaying))
+        releaseDue = true;
     wasPlaying = hostPlaying;
-
-    // 3: transport check
-    if (currentPpq == 0.0)
+    if (releaseDue && blockSamples > 0)
     {
-        sequenceReset();
-        previousPpq = 0.0;
-        clock.resetBefore(0.0);
+        releaseSounding(out);
+        releaseDue = false;
     }
-    else if (previousPpq > currentPpq || currentPpq > previousPpq + 0.5)
+
+    // 3: transport check. Without a position there is no transport information: no reset.
+    if (positionKnown)
     {
-        sequenceReset();
-        catchUp();
-        clock.resetBefore(currentPpq);
+        previousPpq = currentPpq;
+        currentPpq = host.ppq;
+        if (currentPpq == 0.0)
+        {
+            sequenceReset();
+            previousPpq = 0.0;
+            clock.resetBefore(0.0);
+        }
+        else if (previousPpq > currentPpq || currentPpq > previousPpq + previousBlockBeats + 0.5)
+        {
+            // Back, or forward by more than half a beat beyond where the previous block ended (a
+            // block longer than half a beat is no jump).
+            sequenceReset();
+            catchUp();
+            clock.resetBefore(currentPpq);
+        }
+        previousBlockBeats = blockSamples * beatsPerSample;
     }
 
     // 4, 5: the internal clock
-    tickThisBlock = false;
+    tickCount = 0;
     ccReceived = false;
     ccNumber = 0;
     ccValue = 0;
     tickSampleOffset = 0.0f;
     readModeSwitches();
-    if (internalClockOn())
+    if (internalClockOn() && positionKnown)
     {
-        HostPosition h = host;
-        h.ppq = currentPpq;
-        const int offset = clock.findTick(h);
-        if (offset >= 0)
-        {
-            tickThisBlock = true;
+        tickCount = clock.findTicks(host, tickOffsets);
+        if (tickCount > 0)
             tickOutputPending = true;
-            tickSampleOffset = static_cast<float>(offset);
-        }
     }
 
     // 6: incoming MIDI (handleIncoming per event) starts from nothing
@@ -774,15 +830,19 @@ void Sequencer::beginBlock(const HostPosition& host, BlockOutput& out)
     ccLayerInNote = ccLayerInVelocity = 0;
 }
 
-void Sequencer::endBlock(BlockOutput& out, ParameterWriter* writer)
+void Sequencer::endBlock(BlockOutput& out)
 {
     // 7: the engine's own parameter writes
-    writeModeParameters(writer);
+    writeModeParameters();
 
-    // 8, 9: a step, or the output of a block without one
-    if (hostPlaying && tickThisBlock)
+    // 8, 9: the block's steps, one per tick, or the output of a block without one
+    if (hostPlaying && tickCount > 0)
     {
-        runStep(out);
+        for (int i = 0; i < tickCount; ++i)
+        {
+            tickSampleOffset = static_cast<float>(tickOffsets[i]);
+            runStep(out, i == 0);
+        }
         tickOutputPending = false;
     }
     else if (tickOutputPending)
@@ -796,25 +856,62 @@ void Sequencer::endBlock(BlockOutput& out, ParameterWriter* writer)
         stage(noteOnTime, kController, static_cast<uint8_t>(ccNumber), static_cast<uint8_t>(ccValue));
         commitStaged(out);
     }
+    passing = out.passThrough;
 
     deliverDue(out);
     blockStartSample += blockSamples;
+    writer = nullptr;
 }
 
-void Sequencer::processBlock(const HostPosition& host, const MidiIn* incoming, int numIncoming,
-                             BlockOutput& out, ParameterWriter* writer)
+void Sequencer::beginBypassedBlock(int numSamples, BlockOutput& out)
 {
-    beginBlock(host, out);
-    for (int i = 0; i < numIncoming; ++i)
-        handleIncoming(incoming[i]);
-    endBlock(out, writer);
+    out.count = 0;
+    out.passThrough = true;
+    passing = true;
+    blockSamples = std::max(numSamples, 0);
+    if (!bypassed || releaseRequested.exchange(false))
+        releaseDue = true;
+    bypassed = true;
+    if (releaseDue && blockSamples > 0)
+    {
+        releaseSounding(out);
+        releaseDue = false;
+    }
+    blockStartSample += blockSamples;
+}
+
+// Keeps count of the note-ons passed to the host, per channel and key; a block that does not pass
+// its events still passes the release of such a note, so that no passed note is left hanging.
+void Sequencer::settlePassedNote(const MidiIn& e, BlockOutput& out)
+{
+    const int kind = e.status & 0xf0;
+    const bool isNoteOn = kind == 0x90 && e.data2 > 0;
+    const bool isNoteOff = kind == 0x80 || (kind == 0x90 && e.data2 == 0);
+    if (!isNoteOn && !isNoteOff)
+        return;
+    uint16_t& count = passedNotes[e.status & 0x0f][e.data1 & 0x7f];
+    if (passing)
+    {
+        if (isNoteOn && count < UINT16_MAX)
+            ++count;
+        else if (isNoteOff && count > 0)
+            --count;
+        return;
+    }
+    if (!isNoteOff || count == 0)
+        return;
+    --count;
+    out.add(std::clamp(e.offset, 0, std::max(blockSamples - 1, 0)), e.status, e.data1, e.data2, true);
 }
 
 void Sequencer::sortEuclideanSequencer(int index)
 {
     EuclidSeq& e = euclid[index];
     if (euclidChanged[index])
+    {
         rebuildPattern(e);
+        euclidChanged[index] = false;
+    }
     euclidHitSum += euclidTick(e);
 }
 

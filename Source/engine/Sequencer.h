@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EngineRandom.h"
 #include "Euclid.h"
 #include "EventQueue.h"
 #include "NoteShaping.h"
@@ -23,26 +24,30 @@ struct MidiIn
     uint8_t data2 = 0;
 };
 
-// One outgoing event, at a sample offset inside the current block.
+// One outgoing event, at a sample offset inside the current block. `passed` marks an incoming
+// event handed on unchanged (the release of a note that was passed through earlier).
 struct MidiOut
 {
     int offset = 0;
     uint8_t bytes[3] = {0, 0, 0};
+    bool passed = false;
 };
 
 // The events a block hands to the host, in time order.
 struct BlockOutput
 {
-    static constexpr int kCapacity = EventQueue::kCapacity + 64;
+    // The most events a host takes in one block; the engine's own events never exceed it (the
+    // event queue is smaller by the room a block's direct events need).
+    static constexpr int kCapacity = 2048;
     MidiOut events[kCapacity];
     int count = 0;
 
     // Appends an event unless the block is full.
-    void add(int offset, uint8_t status, uint8_t data1, uint8_t data2)
+    void add(int offset, uint8_t status, uint8_t data1, uint8_t data2, bool passed = false)
     {
         if (count == kCapacity)
             return;
-        events[count++] = {offset, {status, data1, data2}};
+        events[count++] = {offset, {status, data1, data2}, passed};
     }
     // True when the host's incoming events stay in the buffer (a tick while stopped); the events
     // above are then added to them. Otherwise they replace the incoming events.
@@ -76,15 +81,34 @@ class Sequencer
 public:
     Sequencer(const std::atomic<float>* const* rawParameters, DisplayCells cells);
 
-    // One block: beginBlock, handleIncoming for each incoming event in order, endBlock.
-    void beginBlock(const HostPosition& host, BlockOutput& out);
-    void handleIncoming(const MidiIn& e);
-    void endBlock(BlockOutput& out, ParameterWriter* writer);
-    void processBlock(const HostPosition& host, const MidiIn* incoming, int numIncoming, BlockOutput& out,
-                      ParameterWriter* writer);
+    // One block: the host's transport and incoming events (any range of MidiIn, in time order) in,
+    // the block's output out. The engine's own parameter changes go to `writer` (may be null).
+    template <typename Incoming>
+    void processBlock(const HostPosition& host, const Incoming& incoming, BlockOutput& out,
+                      ParameterWriter* parameterWriter)
+    {
+        beginBlock(host, out, parameterWriter);
+        for (const MidiIn e : incoming)
+            handleIncoming(e);
+        endBlock(out);
+        for (const MidiIn e : incoming)
+            settlePassedNote(e, out);
+    }
+
+    // A block while the host bypasses the plug-in: every incoming event passes, and the first such
+    // block ends every note the engine still sounds.
+    template <typename Incoming> void bypassBlock(int numSamples, const Incoming& incoming, BlockOutput& out)
+    {
+        beginBypassedBlock(numSamples, out);
+        for (const MidiIn e : incoming)
+            settlePassedNote(e, out);
+    }
 
     // Asks the next block to end every sounding note first (the host released its resources).
     void requestRelease() { releaseRequested.store(true); }
+
+    // Restarts the engine's random source from `seed` (tests).
+    void seedRandom(uint32_t seed) { random.reseed(seed); }
 
     // ---- working fields (public for tests and the editor-independent tools) ----
     int blockSamples = 0;
@@ -96,8 +120,8 @@ public:
     double beatsPerSample = 0.0;
     double currentPpq = 0.0;
     double previousPpq = 0.0;
+    double previousBlockBeats = 0.0; // length of the previous block with a position, in beats
     int catchUpTicks = 0;
-    bool tickThisBlock = false;
     bool tickOutputPending = false;
     float tickSampleOffset = 0.0f;
     int masterTick = 1;
@@ -144,6 +168,7 @@ public:
     int velocityStep = 0;
     float velocityRaw = 0.0f;
     int velocityOut = 0;
+    int humaniseVelocity = 0; // this note's humanise share of the velocity
     int noteOut = 0;
     float swingDelay = 0.0f;
     float noteOnTime = 0.0f, noteOffTime = 0.0f;
@@ -165,7 +190,7 @@ public:
     int chordLastNote = 0;
     bool chordChanged = false;
     int recordStep = 1;
-    bool recordNoteHeld = false, recordNotePending = false;
+    bool recordNoteHeld = false;
     int recordNote = 0, recordVelocity = 0;
 
     int64_t blockStartSample = 0; // absolute time of the block's first sample
@@ -176,30 +201,51 @@ public:
     void loadArrays();
     void sequenceReset();
     void catchUp();
-    void runStep(BlockOutput& out);
+    void runStep(BlockOutput& out, bool withBlockController = true);
     void sortEuclideanSequencer_1();
     void sortEuclideanSequencer_2();
     void sortEuclideanSequencer_3();
     void sortEuclideanSequencer_4();
 
 private:
-    float param(int index) const { return raw[index]->load(std::memory_order_relaxed); }
+    float param(int index) const;
     int whole(int index) const;
     bool on(int index) const { return param(index) != 0.0f; }
+    void beginBlock(const HostPosition& host, BlockOutput& out, ParameterWriter* writer);
+    void handleIncoming(const MidiIn& e);
+    void endBlock(BlockOutput& out);
+    void beginBypassedBlock(int numSamples, BlockOutput& out);
+    void settlePassedNote(const MidiIn& e, BlockOutput& out);
+    void recordIncoming(bool isNoteOn, bool isNoteOff, int note, int velocity);
+    void stopRecording();
     void readModeSwitches();
     bool euclidModesOn() const;
     bool internalClockOn() const;
-    void writeModeParameters(ParameterWriter* writer);
+    void writeModeParameters();
     void advancePitch();
     void sortEuclideanSequencer(int index);
-    PathSettings pathSettings() const;
+    PathSettings pathSettings();
     void stage(float time, uint8_t status, uint8_t data1, uint8_t data2);
     void commitStaged(BlockOutput& out);
     void deliverDue(BlockOutput& out);
     void releaseSounding(BlockOutput& out);
 
     const std::atomic<float>* const* raw;
+    float defaults[kNumParameters] = {};
     DisplayCells cells;
+    ParameterWriter* writer = nullptr; // the current block's
+    EngineRandom random;
+
+    // The ticks of the current block, as sample offsets.
+    int tickOffsets[TickClock::kMaxTicksPerBlock] = {};
+    int tickCount = 0;
+
+    // Incoming note-ons passed through to the host, per channel and key, whose releases must pass
+    // too whatever the block does with its other events.
+    uint16_t passedNotes[16][128] = {};
+    bool passing = false;  // this block's incoming events are passed on
+    bool bypassed = false; // the previous block was bypassed
+    bool releaseDue = false;
 
     // The events of the step being built; they reach the queue only when the step sounds.
     static constexpr int kStagedCapacity = 64;

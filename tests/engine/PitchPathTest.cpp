@@ -20,7 +20,8 @@ std::vector<int> walk(int path, int steps, int stepSize, int advances, std::vect
     s.sequencerPath = path;
     s.stepSize = stepSize;
     s.killSteps = kill;
-    s.random = [] { return std::rand(); };
+    EngineRandom random;
+    s.random = &random;
     PitchPath p;
     std::vector<int> r;
     for (int i = 0; i < advances; ++i)

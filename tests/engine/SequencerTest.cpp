@@ -1,8 +1,11 @@
-#include "EngineHarness.h"
+#include "support/EngineHarness.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <map>
+#include <tuple>
 
 using namespace gyrelles;
 using namespace gyrelles::testing;
@@ -14,14 +17,19 @@ namespace
 constexpr double kBpm = 120.0;
 constexpr double kRate = 48000.0;
 
-struct SequencerTest : ::testing::Test
+// A harness at 120 BPM and 48 kHz, without humanise.
+struct Rig
 {
     Harness h;
-    void SetUp() override { h.params.set(param::midiControl8, 0.0f); } // no humanise
+    Rig() { h.params.set(param::midiControl8, 0.0f); }
     void play(int blocks, int blockSize = 512, double startPpq = 0.0)
     {
         h.play(kBpm, kRate, blockSize, blocks, startPpq);
     }
+};
+
+struct SequencerTest : ::testing::Test, Rig
+{
 };
 
 } // namespace
@@ -301,4 +309,206 @@ TEST_F(SequencerTest, ZeroVelocityStepStaysSilent)
     for (const auto& e : h.all)
         offs += e.noteOff() ? 1 : 0;
     EXPECT_EQ(offs, 2);
+}
+
+// Two legato steps in a row: a new note of another pitch starts 1 sample after the tick and the old
+// one ends 10 samples after it; on the same pitch the old note ends first, at the new note's start,
+// so that a receiver pairing releases by key keeps the new note.
+TEST_F(SequencerTest, LegatoReleaseOfTheSamePitchComesFirst)
+{
+    struct Case
+    {
+        float secondPitch;
+        int offTime;
+        bool offBeforeOn;
+    };
+    for (const auto& c : {Case{48.0f, 6010, false}, Case{60.0f, 6001, true}})
+    {
+        Rig t;
+        t.h.params.set(param::euclideanSteps(1), 16.0f);
+        t.h.params.set(param::midiLegato(1), 1.0f);
+        t.h.params.set(param::midiLegato(2), 1.0f);
+        t.h.params.set(param::midiPitch(2), c.secondPitch);
+        t.play(13);
+        int on = -1, off = -1;
+        for (int i = 0; i < static_cast<int>(t.h.all.size()); ++i)
+        {
+            const auto& e = t.h.all[static_cast<std::size_t>(i)];
+            if (e.noteOn() && e.time == 6001)
+                on = i;
+            if (e.noteOff() && e.data1 == 60 && off < 0)
+                off = i;
+        }
+        ASSERT_GE(on, 0);
+        ASSERT_GE(off, 0);
+        EXPECT_EQ(t.h.all[static_cast<std::size_t>(off)].time, c.offTime) << c.secondPitch;
+        EXPECT_EQ(off < on, c.offBeforeOn) << c.secondPitch;
+    }
+}
+
+// Tempi far below any real one (here with notes clocked by incoming MIDI) give no ratchet split or
+// swing delay: each note ends one gate after it starts, in time order.
+TEST_F(SequencerTest, AbsurdTempiKeepNotesWhole)
+{
+    struct Case
+    {
+        double bpm;
+        bool ratchets;
+        float swing;
+    };
+    for (const auto& c : {Case{1.0e-5, true, 0.0f}, Case{1.0e-15, false, 34.0f}})
+    {
+        Harness t;
+        t.params.set(param::midiControl8, 0.0f);
+        t.params.set(param::midiControl13, 0.0f);
+        t.params.set(param::midiControl14, 1.0f);
+        t.params.set(param::euclideanSteps(1), 16.0f);
+        t.params.set(param::ratchetValue, 4.0f);
+        for (int step = 1; step <= 21; ++step)
+            t.params.set(param::midiRatchet(step), c.ratchets ? 1.0f : 0.0f);
+        t.params.set(param::midiSwing, c.swing);
+        double ppq = 1.0;
+        for (int b = 0; b < 40; ++b)
+        {
+            const MidiIn in{0, 0x90, 40, 100};
+            t.block(Harness::position(ppq, c.bpm, kRate, 512),
+                    b % 8 == 0 ? std::vector<MidiIn>{in} : std::vector<MidiIn>{});
+            ppq += 512 * c.bpm / 60.0 / kRate;
+        }
+        const auto ons = t.noteOns();
+        ASSERT_EQ(ons.size(), 5u) << c.bpm;
+        for (const auto& on : ons)
+        {
+            EXPECT_EQ(on.time % (8 * 512), 0) << c.bpm;
+            int offs = 0;
+            for (const auto& e : t.all)
+                offs += (e.noteOff() && e.data1 == on.data1 && e.time == on.time + 3000) ? 1 : 0;
+            EXPECT_EQ(offs, 1) << c.bpm << " note at " << on.time;
+        }
+    }
+}
+
+// Relocating by billions of master loops keeps the loop count a positive number.
+TEST_F(SequencerTest, LoopCountSaturatesOnHugeRelocations)
+{
+    for (const float masterLoop : {1.0f, 2.0f, 17.0f})
+    {
+        Harness t;
+        t.params.set(param::masterLoop, masterLoop);
+        t.block(Harness::position(0.0, kBpm, kRate, 512));
+        t.block(Harness::position(1.0e12, kBpm, kRate, 512));
+        t.block(Harness::position(1.0e12 + 512 / 24000.0, kBpm, kRate, 512));
+        EXPECT_GE(t.cells[1].load(), 1.0f) << masterLoop;
+    }
+}
+
+// Every fresh engine draws the same random sequence (humanise, random path), whatever else in the
+// process draws random numbers.
+TEST_F(SequencerTest, FreshEnginesDrawTheSameRandomSequence)
+{
+    const auto run = []
+    {
+        Harness t;
+        t.params.set(param::midiControl8, 500.0f);
+        t.params.set(param::midiControl4, 9.0f);
+        t.params.set(param::euclideanSteps(1), 16.0f);
+        for (int b = 0; b < 200; ++b)
+        {
+            std::rand(); // another user of the C library's generator
+            t.block(Harness::position(b * 512.0 / 24000.0, kBpm, kRate, 512));
+        }
+        std::vector<std::pair<int64_t, int>> notes;
+        for (const auto& e : t.noteOns())
+            notes.push_back({e.time, e.data1});
+        return notes;
+    };
+    const auto first = run();
+    std::srand(99);
+    const auto second = run();
+    ASSERT_GT(first.size(), 10u);
+    EXPECT_EQ(first, second);
+}
+
+// Every sixteenth boundary plays once, at its own sample, whatever the block size: blocks longer
+// than a sixteenth play the same notes at the same times as short ones.
+TEST_F(SequencerTest, EverySixteenthPlaysInAnyBlockSize)
+{
+    struct Case
+    {
+        double bpm, rate;
+        int blockSize;
+    };
+    for (const auto& c :
+         {Case{120, 48000, 8192}, Case{999, 48000, 1024}, Case{240, 44100, 4096}, Case{999, 44100, 32768}})
+    {
+        const auto notes = [&](int blockSize)
+        {
+            Harness t;
+            t.params.set(param::midiControl8, 0.0f);
+            t.params.set(param::euclideanSteps(1), 16.0f);
+            t.params.set(param::midiControl3, 100.0f);
+            const int64_t total = 64 * 8192;
+            t.play(c.bpm, c.rate, blockSize, static_cast<int>(total / blockSize));
+            std::vector<std::pair<int64_t, int>> r;
+            for (const auto& e : t.noteOns())
+                r.push_back({e.time, e.data1});
+            return r;
+        };
+        const auto large = notes(c.blockSize);
+        const auto small = notes(32);
+        const double sixteenths = 64.0 * 8192 / (60.0 / c.bpm * c.rate / 4.0);
+        EXPECT_NEAR(static_cast<double>(large.size()), sixteenths, 1.0) << c.bpm << " " << c.blockSize;
+        EXPECT_EQ(large, small) << c.bpm << " " << c.blockSize;
+    }
+}
+
+// Events due in a block of 0 samples wait for the next block with samples, where they lead.
+TEST_F(SequencerTest, ZeroSampleBlocksCarryEventsToTheNextBlock)
+{
+    enum class End
+    {
+        stop,
+        release,
+        gate
+    };
+    for (const End end : {End::stop, End::release, End::gate})
+    {
+        Rig t;
+        if (end != End::gate)
+            t.h.params.set(param::midiLegato(1), 1.0f);
+        t.h.params.set(param::midiControl3, 1024.0f);
+        t.play(2); // note 60 from sample 0, its gate ends at 1024
+        ASSERT_EQ(t.h.noteOns().size(), 1u);
+        if (end == End::release)
+            t.h.seq->requestRelease();
+        const bool playing = end != End::stop;
+        const auto empty = t.h.block(Harness::position(1024.0 / 24000.0, kBpm, kRate, 0, playing));
+        EXPECT_TRUE(empty.empty()) << static_cast<int>(end);
+        const auto next = t.h.block(Harness::position(1024.0 / 24000.0, kBpm, kRate, 512, playing));
+        ASSERT_FALSE(next.empty()) << static_cast<int>(end);
+        EXPECT_TRUE(next[0].noteOff());
+        EXPECT_EQ(next[0].data1, 60);
+        EXPECT_EQ(next[0].offset, 0);
+    }
+}
+
+// A non-finite parameter value (from a state chunk or automation) counts as the parameter's default.
+TEST_F(SequencerTest, NonFiniteParametersPlayAsTheirDefaults)
+{
+    const auto run = [](float value)
+    {
+        Harness t;
+        if (value != 0.0f)
+            for (int i = 0; i < static_cast<int>(kNumParameters); ++i)
+                t.params.set(i, value);
+        t.play(kBpm, kRate, 512, 200);
+        std::vector<std::tuple<int64_t, int, int>> r;
+        for (const auto& e : t.all)
+            r.push_back({e.time, e.status, e.data1 * 256 + e.data2});
+        return r;
+    };
+    const auto defaults = run(0.0f);
+    ASSERT_FALSE(defaults.empty());
+    for (const float bad : {std::nanf(""), INFINITY, -INFINITY})
+        EXPECT_EQ(run(bad), defaults) << bad;
 }

@@ -1,6 +1,6 @@
 // Random parameters, tempos, block sizes and transport moves through the engine, checking the
 // promises a host relies on after every block.
-#include "EngineHarness.h"
+#include "support/EngineHarness.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +22,8 @@ struct Invariants
     {
         for (const auto& e : events)
         {
+            if (e.passed)
+                continue; // incoming releases handed on: not the engine's notes
             ++this->events;
             if (e.offset < 0 || e.offset >= blockSize)
                 return "offset outside the block";

@@ -1,5 +1,5 @@
 #include "engine/TickClock.h"
-#include "EngineHarness.h"
+#include "support/EngineHarness.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +16,14 @@ HostPosition at(double ppq, double bpm, double rate, int n)
     return gyrelles::testing::Harness::position(ppq, bpm, rate, n);
 }
 
+// The offsets of a block's ticks.
+std::vector<int> ticksOf(TickClock& clock, const HostPosition& host)
+{
+    int offsets[TickClock::kMaxTicksPerBlock];
+    const int count = clock.findTicks(host, offsets);
+    return std::vector<int>(offsets, offsets + count);
+}
+
 // Absolute tick samples of a steady host from position 0.
 std::vector<int64_t> steadyTicks(double bpm, double rate, int blockSize, int blocks, double jitterGrid = 0.0)
 {
@@ -27,17 +35,14 @@ std::vector<int64_t> steadyTicks(double bpm, double rate, int blockSize, int blo
         double ppq = static_cast<double>(b) * blockSize * bpm / 60.0 / rate;
         if (jitterGrid > 0.0)
             ppq = std::round(ppq / jitterGrid) * jitterGrid;
-        const int offset = clock.findTick(at(ppq, bpm, rate, blockSize));
-        if (offset >= 0)
+        for (const int offset : ticksOf(clock, at(ppq, bpm, rate, blockSize)))
             ticks.push_back(static_cast<int64_t>(b) * blockSize + offset);
     }
     return ticks;
 }
 
 // The plain rule a steady host gives: the first sample whose position lies within 1/10000 beat
-// after a sixteenth boundary, at most one tick per block, evaluated sample by sample. Where that
-// window spans several samples the plain rule would fire again in the next block; the reference
-// keeps only the first sample of each boundary, which is the intended result.
+// after a sixteenth boundary, evaluated sample by sample, every boundary once.
 std::vector<int64_t> straightRule(double bpm, double rate, int blockSize, int blocks)
 {
     std::vector<int64_t> ticks;
@@ -54,7 +59,6 @@ std::vector<int64_t> straightRule(double bpm, double rate, int blockSize, int bl
             {
                 ticks.push_back(t);
                 lastBoundary = boundary;
-                break;
             }
         }
     }
@@ -77,7 +81,7 @@ TEST(TickClock, MatchesTheStraightRuleOnSteadyHosts)
 {
     for (double bpm : {60.0, 90.0, 120.0, 133.0, 174.0, 240.0})
         for (double rate : {44100.0, 48000.0, 96000.0})
-            for (int blockSize : {64, 512, 1000, 4096}) // 4096: some blocks hold two boundaries
+            for (int blockSize : {64, 512, 1000, 4096, 16384}) // from 4096 on, blocks hold several
             {
                 const auto ours = steadyTicks(bpm, rate, blockSize, 400);
                 const auto plain = straightRule(bpm, rate, blockSize, 400);
@@ -115,25 +119,28 @@ TEST(TickClock, AbsurdHostValuesGiveNoTick)
 {
     const double nan = std::nan("");
     const double inf = INFINITY;
-    for (const auto& h : {at(0, 0, 48000, 512), at(0, -120, 48000, 512), at(0, nan, 48000, 512),
-                          at(0, inf, 48000, 512), at(0, 120, 0, 512), at(0, 120, -1, 512),
-                          at(nan, 120, 48000, 512), at(inf, 120, 48000, 512), at(0, 120, 48000, 0)})
+    for (const auto& h :
+         {at(0, 0, 48000, 512), at(0, -120, 48000, 512), at(0, nan, 48000, 512), at(0, inf, 48000, 512),
+          at(0, 120, 0, 512), at(0, 120, -1, 512), at(nan, 120, 48000, 512), at(inf, 120, 48000, 512),
+          at(0, 120, 48000, 0), at(3.0e18, 120, 48000, 512), at(-3.0e18, 120, 48000, 512),
+          at(1.0e16, 120, 48000, 512), at(0, 1.0e-5, 48000, 512), at(0, 1.0e-15, 48000, 512),
+          at(0, 1.0e9, 48000, 512)})
     {
         TickClock clock;
         clock.resetBefore(0.0);
-        EXPECT_EQ(clock.findTick(h), -1);
+        EXPECT_TRUE(ticksOf(clock, h).empty()) << h.ppq << " " << h.bpm << " " << h.sampleRate;
     }
     HostPosition noTempo = at(0, 120, 48000, 512);
     noTempo.hasTempo = false;
     TickClock clock;
-    EXPECT_EQ(clock.findTick(noTempo), -1);
+    EXPECT_TRUE(ticksOf(clock, noTempo).empty());
 }
 
 TEST(TickClock, RelocationOntoABoundaryTicksThere)
 {
     TickClock clock;
     clock.resetBefore(4.25);
-    EXPECT_EQ(clock.findTick(at(4.25, 120, 48000, 512)), 0);
+    EXPECT_EQ(ticksOf(clock, at(4.25, 120, 48000, 512)), std::vector<int>{0});
     clock.resetBefore(4.3);
-    EXPECT_EQ(clock.findTick(at(4.3, 120, 48000, 512)), -1); // next boundary 4.5 is 4800 samples on
+    EXPECT_TRUE(ticksOf(clock, at(4.3, 120, 48000, 512)).empty()); // next boundary 4.5 is 4800 samples on
 }

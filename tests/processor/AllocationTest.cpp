@@ -1,5 +1,5 @@
 // Counts heap allocations made while processBlock runs: the audio thread must never allocate.
-#include "PluginProcessor.h"
+#include "support/PluginRig.h"
 
 #include <gtest/gtest.h>
 
@@ -12,10 +12,59 @@ namespace
 std::atomic<bool> counting{false};
 std::atomic<long> allocations{0};
 
-void* allocate(std::size_t size)
+void countAllocation()
 {
     if (counting.load(std::memory_order_relaxed))
         allocations.fetch_add(1, std::memory_order_relaxed);
+}
+} // namespace
+
+// JUCE's containers (MidiBuffer among them) allocate with malloc and realloc, the C++ library with
+// operator new. Without a sanitizer, which brings its own allocator, the C allocator's entry points
+// are wrapped too and operator new goes through them.
+#if defined(__SANITIZE_ADDRESS__)
+#define GYRELLES_WRAP_MALLOC 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define GYRELLES_WRAP_MALLOC 0
+#endif
+#endif
+#ifndef GYRELLES_WRAP_MALLOC
+#define GYRELLES_WRAP_MALLOC 1
+#endif
+
+#if GYRELLES_WRAP_MALLOC
+extern "C"
+{
+    void* __libc_malloc(std::size_t size);
+    void* __libc_calloc(std::size_t count, std::size_t size);
+    void* __libc_realloc(void* p, std::size_t size);
+
+    void* malloc(std::size_t size)
+    {
+        countAllocation();
+        return __libc_malloc(size);
+    }
+    void* calloc(std::size_t count, std::size_t size)
+    {
+        countAllocation();
+        return __libc_calloc(count, size);
+    }
+    void* realloc(void* p, std::size_t size)
+    {
+        countAllocation();
+        return __libc_realloc(p, size);
+    }
+}
+#endif
+
+namespace
+{
+void* allocate(std::size_t size)
+{
+#if !GYRELLES_WRAP_MALLOC
+    countAllocation();
+#endif
     if (void* p = std::malloc(size == 0 ? 1 : size))
         return p;
     throw std::bad_alloc();
@@ -47,23 +96,9 @@ void operator delete[](void* p, std::size_t) noexcept
     std::free(p);
 }
 
-namespace
-{
-
-class FakePlayHead : public juce::AudioPlayHead
-{
-public:
-    juce::Optional<PositionInfo> getPosition() const override { return info; }
-    PositionInfo info;
-};
-
-void set(TolvaneProcessor& p, const char* id, float plain)
-{
-    auto* param = p.parameters.getParameter(id);
-    param->setValueNotifyingHost(param->convertTo0to1(plain));
-}
-
-} // namespace
+using gyrelles::testing::FakePlayHead;
+using gyrelles::testing::PluginRig;
+using gyrelles::testing::set;
 
 TEST(AudioThread, ProcessBlockNeverAllocates)
 {
@@ -112,15 +147,46 @@ TEST(AudioThread, ProcessBlockNeverAllocates)
         if (playing)
             ppq += blockSize * 140.0 / 60.0 / 48000.0;
     };
+    // Warm up, with every block size once: the test's own audio buffer grows to each size here.
+    const int sizes[] = {32, 64, 512, 4096, 1, 333};
     for (int i = 0; i < 50; ++i)
-        run(512, true); // warm up
+        run(512, true);
+    for (const int size : sizes)
+        run(size, true);
 
     counting = true;
-    const int sizes[] = {32, 64, 512, 4096, 1, 333};
     for (int i = 0; i < 3000; ++i)
         run(sizes[i % 6], i % 500 != 499);
     counting = false;
 
     EXPECT_EQ(allocations.load(), 0);
     EXPECT_GT(notes, 100);
+}
+
+// The most the engine hands over in one block: a stop that ends a full queue of note-offs. The host's
+// buffer has the room JUCE's VST3 wrapper gives it (about 227 events); nothing allocates.
+TEST(AudioThread, LargestBlockOutputNeverAllocates)
+{
+    PluginRig rig;
+    set(rig.p, "midiControl13", 0.0f); // notes clocked by incoming note-ons: one step per block
+    set(rig.p, "midiControl14", 1.0f);
+    set(rig.p, "midiControl8", 0.0f);
+    set(rig.p, "midiControl3", 9000.0f); // every note-off waits 9000 samples
+    set(rig.p, "EuclideanSteps_1", 16.0f);
+    const std::vector<juce::MidiMessage> key = {juce::MidiMessage::noteOn(1, 40, 0.8f)};
+    for (int i = 0; i < 8; ++i)
+        rig.block(1.0, true, 1, key); // warm up
+
+    counting = true;
+    double ppq = 1.0;
+    for (int i = 0; i < 2100; ++i, ppq += 1.0 / 24000.0)
+        rig.block(ppq, true, 1, key);
+    const auto& flushed = rig.block(ppq, false, 512);
+    const int handedOver = flushed.getNumEvents();
+    counting = false;
+
+    EXPECT_EQ(allocations.load(), 0);
+    EXPECT_GE(handedOver, gyrelles::EventQueue::kCapacity - 8);
+    for (const auto m : flushed)
+        ASSERT_TRUE(m.getMessage().isNoteOff());
 }

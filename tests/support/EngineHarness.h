@@ -35,6 +35,7 @@ struct Event
     int block;    // index of the block that delivered it
     int offset;
     uint8_t status, data1, data2;
+    bool passed; // an incoming event handed on, not the engine's own
     bool noteOn() const { return (status & 0xf0) == 0x90 && data2 > 0; }
     bool noteOff() const { return (status & 0xf0) == 0x80 || ((status & 0xf0) == 0x90 && data2 == 0); }
 };
@@ -71,12 +72,13 @@ public:
     // One block; returns the events it delivered.
     std::vector<Event> block(const HostPosition& h, const std::vector<MidiIn>& in = {})
     {
-        seq->processBlock(h, in.data(), static_cast<int>(in.size()), *out, &writer);
+        seq->processBlock(h, in, *out, &writer);
         std::vector<Event> events;
         for (int i = 0; i < out->count; ++i)
         {
             const auto& e = out->events[i];
-            events.push_back({sample + e.offset, blocks, e.offset, e.bytes[0], e.bytes[1], e.bytes[2]});
+            events.push_back(
+                {sample + e.offset, blocks, e.offset, e.bytes[0], e.bytes[1], e.bytes[2], e.passed});
         }
         passedThrough = out->passThrough;
         all.insert(all.end(), events.begin(), events.end());
