@@ -314,11 +314,13 @@ std::vector<Family> families()
                     .state({I::OnSync, I::OffSync, I::OffSync}));
     f.push_back(toggle(Ctl::PitchInvert).named({"midiControl7"}).text({tab}));
     f.push_back(toggle(Ctl::QuantiserOn).named({"midiControl9"}).text({tab}));
+    // The input modes are one choice in the interface only, made by their click handler: a radio
+    // group would also switch the other modes' parameters off whenever one is switched on, by the
+    // host or by binding the toggles when the editor opens.
     f.push_back(toggle(Ctl::InputMode, 0, 6)
                     .named({"midiControl11", "midiControl13", "midiControl14", "midiControl17",
                             "Arpeggiator_1", "Arpeggiator_2"})
                     .text({"FX Only", "Internal", "External", "Add CC", "ARP 1", "ARP 2"})
-                    .radio(8)
                     .state({I::None, I::OnSilent, I::None, I::None, I::None, I::None}));
     f.push_back(toggle(Ctl::MorphMode).named({"MorphMode"}).text({"Morph Mode"}).state({I::OnSilent}));
     f.push_back(toggle(Ctl::ExpertMode).named({"ExpertMode"}).text({"Expert Mode"}).state({I::OffSilent}));

@@ -5,6 +5,7 @@
 // has its own; nothing here is shared between editors or plug-in instances, and nothing here is
 // saved (a new editor starts afresh on page 0).
 
+#include "analysis/SequenceCommands.h"
 #include "editor/AnalysisModel.h"
 
 #include <array>
@@ -132,6 +133,12 @@ struct EditorState
     bool Auto_Moving_On = false;
     bool RealityLock = false;
     bool FixThisSequence = false;
+    // The pitch steps before the last rotation or "Half Speed", for "Undo"; empty until the first.
+    gyrelles::analysis::UndoSnapshot PitchSequence_Original;
+    // "ARP 2" as its handler last saw it: only a real change of the toggle acts, not a hover.
+    bool Arpeggiator_2_On = false;
+    // The input-mode toggle the user is pressing (-1: none); a click on it selects that mode.
+    int inputModePressed = -1;
     bool KMap_A_Selected = false;
     bool KMap_B_Selected = false;
     bool Load_Base_Vectors_Active = false;

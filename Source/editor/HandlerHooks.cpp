@@ -1,14 +1,85 @@
-// The controls' change handlers. The layout pass installs one handler per family member (sliders
-// on value change, combo boxes on change, toggles on every state change, hover included); each
-// calls the family's method with the member's number. Most handlers only raise deferred-action
-// flags for the frame cycle; the subsystems that own those flags fill in the bodies below.
+// The controls' change handlers. One handler per family member (sliders on value change, combo
+// boxes on change, toggles on every state change, hover and press included); each calls the
+// family's method with the member's number. Most handlers only raise deferred-action flags for the
+// frame update; a few correct a dependent control or call an editor function directly. Toggle
+// handlers run many times for one click, so they act on the toggle's current state (or, where
+// acting twice would undo a user's settings, only on a real change of it).
 
 #include "PluginEditor.h"
+#include "analysis/ControlTexts.h"
+#include "analysis/NoteNaming.h"
+#include "analysis/StepSizeRule.h"
 
 using namespace gyrelles::editor;
+namespace analysis = gyrelles::analysis;
 
 namespace
 {
+
+int truncated(double value)
+{
+    return static_cast<int>(value);
+}
+
+// Corrections to a control's own value or a dependent one are queued (asynchronous notification),
+// so the corrected control's handler runs again after this one; setting only real changes lets
+// every such chain end after one repetition.
+void setValueQueued(juce::Slider& s, double value)
+{
+    if (s.getValue() != value)
+        s.setValue(value, juce::sendNotificationAsync);
+}
+
+void selectQueued(juce::ComboBox& box, int id)
+{
+    if (box.getSelectedId() != id)
+        box.setSelectedId(id, juce::sendNotificationAsync);
+}
+
+// Toggles are switched with notification: a bound toggle's attachment takes a new state to its
+// parameter only when told, and the toggle's own handler sees the change.
+void setToggle(juce::ToggleButton& button, bool on)
+{
+    button.setToggleState(on, juce::sendNotificationSync);
+}
+
+void setReadout(juce::Label& readout, const juce::String& text)
+{
+    readout.setText(text, juce::dontSendNotification);
+}
+
+// An octave-view slider writes its value, unchanged, into its pitch step while its view is chosen.
+void octaveViewChanged(TolvaneProcessorEditor& editor, Ctl family, int view, int step,
+                       void (TolvaneProcessorEditor::*copySetting)(int, int))
+{
+    auto& octave = editor.slider(family, step);
+    const int value = truncated(octave.getValue());
+    const bool viewOn = editor.toggle(Ctl::OctaveSelector, view).getToggleState();
+    if (octave.isMouseOver(false) && editor.toggle(Ctl::ParallelStep, step).getToggleState() && viewOn)
+        (editor.*copySetting)(step, value);
+    if (!viewOn)
+        return;
+    setValueQueued(octave, value);
+    setValueQueued(editor.slider(Ctl::PitchSlider, step), value);
+}
+
+// The input modes form one choice in the interface only: a click on a mode selects it and switches
+// the others off, but their parameters stay independent, so neither opening the editor nor a host
+// switching a mode on touches the others. Only a click presses the button before toggling it (a
+// mouse click, or a key or accessibility action through triggerClick); a parameter reaching the
+// toggle through its attachment toggles it without a press.
+void inputModeClicked(TolvaneProcessorEditor& editor, int mode)
+{
+    auto& st = editor.state();
+    if (st.inputModePressed != mode)
+        return;
+    st.inputModePressed = -1;
+    // A click on the selected mode keeps it selected.
+    setToggle(editor.toggle(Ctl::InputMode, mode), true);
+    for (int other = Mode::FxOnly; other <= Mode::Arp2; ++other)
+        if (other != mode)
+            setToggle(editor.toggle(Ctl::InputMode, other), false);
+}
 
 using Handler = void (TolvaneProcessorEditor::*)(int);
 
@@ -99,6 +170,191 @@ void TolvaneProcessorEditor::installHandlers()
             }
         }
     }
+    for (int mode = Mode::FxOnly; mode <= Mode::Arp2; ++mode)
+        toggle(Ctl::InputMode, mode).onClick = [this, mode] { inputModeClicked(*this, mode); };
+    st.Arpeggiator_2_On = toggle(Ctl::InputMode, Mode::Arp2).getToggleState();
+}
+
+// ---- Sliders
+
+void TolvaneProcessorEditor::pitchStepChanged(int step)
+{
+    auto& pitch = slider(Ctl::PitchSlider, step);
+    const int value = truncated(pitch.getValue());
+    if (step == 1)
+        setValueQueued(pitch, value);
+    if (pitch.isMouseOver(false) && toggle(Ctl::ParallelStep, step).getToggleState() &&
+        toggle(Ctl::OctaveSelector, Octave::All).getToggleState())
+        copyMySetting(step, value);
+    realiseStep();
+}
+
+void TolvaneProcessorEditor::octaveLowChanged(int step)
+{
+    octaveViewChanged(*this, Ctl::OctaveLowSlider, Octave::One, step,
+                      &TolvaneProcessorEditor::copyMySetting_Octave_1);
+}
+
+void TolvaneProcessorEditor::octaveHighChanged(int step)
+{
+    octaveViewChanged(*this, Ctl::OctaveHighSlider, Octave::Two, step,
+                      &TolvaneProcessorEditor::copyMySetting_Octave_2);
+}
+
+void TolvaneProcessorEditor::barSliderChanged(int bar)
+{
+    auto& flags = st.flags;
+    const double value = slider(Ctl::BarSlider, bar).getValue();
+    const int whole = truncated(value);
+    auto& readout = label(Ctl::BarReadout, bar);
+    switch (bar)
+    {
+    case Bar::VelocitySteps:
+        // 9 plays as 8.
+        setReadout(readout, juce::String(std::min(whole, 8)));
+        flags.VelocityLiveCheck_Active = true;
+        break;
+    case Bar::PitchSteps:
+    {
+        const int steps = std::min(whole, analysis::PitchStepCount);
+        setReadout(readout, juce::String(steps));
+        if (combo(Ctl::StepSize).getSelectedId() > steps)
+            selectQueued(combo(Ctl::StepSize), 1);
+        flags.SequencerLiveCheck_Active = true;
+        break;
+    }
+    case Bar::Path:
+    {
+        // The random path sits at 9.5; it steps by 1 and has no pitch period to include.
+        if (value >= 9.0)
+            setValueQueued(slider(Ctl::BarSlider, Bar::Path), 9.5);
+        setReadout(readout, analysis::SequencerPathway(static_cast<float>(value)));
+        auto& stepSize = combo(Ctl::StepSize);
+        const int id = stepSize.getSelectedId();
+        int wanted = id;
+        if (value >= 5.0 && value < 7.0 && id <= 1)
+            wanted = 2;
+        if (value >= 7.0 && value < 9.0 && id <= 2)
+            wanted = 3;
+        if (value >= 9.0)
+        {
+            wanted = 1;
+            setToggle(toggle(Ctl::IncludePitch), false);
+            st.IncludePitchSequencer = false;
+        }
+        selectQueued(stepSize, wanted);
+        st.arpStep = 1;
+        break;
+    }
+    case Bar::Range:
+        setReadout(readout, analysis::NumberToNumber_P(whole));
+        realiseStep();
+        break;
+    case Bar::Transpose:
+        setReadout(readout, juce::String(whole));
+        realiseStep();
+        break;
+    case Bar::Pivot:
+        setReadout(readout,
+                   analysis::NumberToNote(whole, toggle(Ctl::InputMode, Mode::AddCC).getToggleState()));
+        setReadout(label(Ctl::PivotOctaveReadout), juce::String(analysis::octaveNumber(whole)));
+        realiseStep();
+        break;
+    default: // gate length, humanise
+        setReadout(readout, juce::String(whole));
+        break;
+    }
+    flags.viewerChanged_Active = true;
+}
+
+void TolvaneProcessorEditor::swingChanged(int)
+{
+    setReadout(label(Ctl::SwingReadout), juce::String(truncated(slider(Ctl::SwingSlider).getValue())) + "%");
+}
+
+void TolvaneProcessorEditor::morphPositionChanged(int)
+{
+    st.flags.sliderToMouse_Activate = true;
+    st.Gyrelle_Solo = false;
+}
+
+void TolvaneProcessorEditor::animationSpeedChanged(int)
+{
+    Adjust_Auto_FrameRate();
+}
+
+void TolvaneProcessorEditor::morphSensitivityChanged(int)
+{
+    const auto value = static_cast<float>(slider(Ctl::MorphSensitivitySlider).getValue());
+    st.Adjust_Blend_Percentage = value;
+    st.Adjust_Blend_Total = value / 100.0f;
+    if (!st.Auto_Moving_On)
+        st.flags.sliderToMouse_Activate = true;
+}
+
+void TolvaneProcessorEditor::subsetVarianceChanged(int)
+{
+    const int variance = truncated(slider(Ctl::SubsetVarianceSlider).getValue());
+    setReadout(label(Ctl::SubsetVarianceLabel), "Subset Variance : " + juce::String(100 - variance) + "%");
+    st.flags.GenerateSubsetLink_Active = true;
+}
+
+// ---- Combo boxes
+
+void TolvaneProcessorEditor::randomizerChanged(int)
+{
+    Randomizer(combo(Ctl::Randomizer).getSelectedId());
+}
+
+void TolvaneProcessorEditor::viewerSelectorChanged(int)
+{
+    // The next frame then hides the selector.
+    toggle(Ctl::ActivateViewer).setToggleState(false, juce::dontSendNotification);
+}
+
+void TolvaneProcessorEditor::subSetsChanged(int)
+{
+    const int mode = combo(Ctl::SubSets).getSelectedId();
+    if (mode <= 5)
+        st.flags.GenerateSubsetLink_Active = true;
+    if (mode == 5)
+        setValueQueued(slider(Ctl::SubsetVarianceSlider), 70.0);
+}
+
+// A command runs once; the box then shows its title "Steps" again, and that selection runs nothing.
+void TolvaneProcessorEditor::cycleSequencerChanged(int)
+{
+    auto& box = combo(Ctl::CycleSequencer);
+    const int command = box.getSelectedId();
+    if (command < 2)
+        return;
+    switch (analysis::commandFor(command).kind)
+    {
+    case analysis::CommandKind::ResetControls:
+        resetControls();
+        break;
+    case analysis::CommandKind::ResetRhythms:
+        resetEuclid();
+        break;
+    case analysis::CommandKind::SetAllToC60:
+        setToC60();
+        break;
+    default:
+        CycleSequencer(command);
+        break;
+    }
+    box.setSelectedId(1, juce::sendNotificationAsync);
+    st.flags.SequencerLiveCheck_Active = true;
+}
+
+void TolvaneProcessorEditor::stepSizeChanged(int)
+{
+    auto& box = combo(Ctl::StepSize);
+    const int id = analysis::finalStepSizeId(box.getSelectedId(),
+                                             truncated(slider(Ctl::BarSlider, Bar::PitchSteps).getValue()),
+                                             truncated(slider(Ctl::BarSlider, Bar::Path).getValue()));
+    selectQueued(box, id);
+    st.flags.viewerChanged_Active = true;
 }
 
 // Page 1 shows the ratchet value pair only while a ratchet loop is chosen (or the ratchet row is
@@ -106,6 +362,89 @@ void TolvaneProcessorEditor::installHandlers()
 void TolvaneProcessorEditor::ratchetLoopChanged(int)
 {
     page_Visibility();
+}
+
+void TolvaneProcessorEditor::rangeValueChanged(int)
+{
+    if (toggle(Ctl::OctaveSelector, Octave::One).getToggleState())
+        checkCroppedView_1();
+    if (toggle(Ctl::OctaveSelector, Octave::Two).getToggleState())
+        checkCroppedView_2();
+    if (toggle(Ctl::OctaveSelector, Octave::All).getToggleState())
+        checkCroppedView_All();
+}
+
+void TolvaneProcessorEditor::euclideanTypeOrSpeedChanged(int sequencer)
+{
+    st.flags.viewerChanged_Active = true;
+    st.flags.Euclidean_Changed[static_cast<std::size_t>(sequencer)] = true;
+}
+
+// Pulses never exceed the length; sequencer 1 is the base of the progressive analysis.
+void TolvaneProcessorEditor::euclideanBeatsOrStepsChanged(int sequencer)
+{
+    const int length = combo(Ctl::EuclideanBeats, sequencer).getSelectedId();
+    auto& pulses = combo(Ctl::EuclideanSteps, sequencer);
+    if (pulses.getSelectedId() > length)
+        selectQueued(pulses, length);
+    euclideanTypeOrSpeedChanged(sequencer);
+    if (sequencer == 1)
+        Load_Base_Vector(2);
+}
+
+void TolvaneProcessorEditor::euclideanOffsetChanged(int sequencer)
+{
+    const int length = combo(Ctl::EuclideanBeats, sequencer).getSelectedId();
+    auto& offset = combo(Ctl::EuclideanOffset, sequencer);
+    if (offset.getSelectedId() > length)
+        selectQueued(offset, length);
+    euclideanTypeOrSpeedChanged(sequencer);
+}
+
+// ---- Toggles
+
+void TolvaneProcessorEditor::euclideanSwitchChanged(int sequencer)
+{
+    euclideanTypeOrSpeedChanged(sequencer);
+    if (sequencer == 1)
+        Load_Base_Vector(2);
+}
+
+void TolvaneProcessorEditor::velocityMuteChanged(int)
+{
+    st.flags.viewerChanged_Active = true;
+}
+
+void TolvaneProcessorEditor::killChanged(int)
+{
+    st.flags.SequencerLiveCheck_Active = true;
+    st.flags.viewerChanged_Active = true;
+}
+
+void TolvaneProcessorEditor::muteChanged(int)
+{
+    st.flags.SequencerLiveCheck_Active = true;
+}
+
+// The include switches are copied before the steps are named, so the names follow the new scale.
+void TolvaneProcessorEditor::quantiserChanged(int)
+{
+    updateQuantised();
+    st.flags.updateQuantised_Active = true;
+    realiseStep();
+}
+
+void TolvaneProcessorEditor::pitchInvertChanged(int)
+{
+    if (!st.RealityLock)
+        realiseSequencer();
+}
+
+void TolvaneProcessorEditor::realNoteNameChanged(int)
+{
+    if (!st.RealityLock)
+        realiseSequencer();
+    st.flags.viewerChanged_Active = true;
 }
 
 // The row selectors of page 2 choose the per-step row on show.
@@ -123,40 +462,89 @@ void TolvaneProcessorEditor::auxSelectorChanged(int row)
         changeAUXView_R();
         break;
     }
+    st.flags.viewerChanged_Active = true;
 }
 
-// Handlers whose work belongs to the live checks, the rhythm analysis, the morph pad and the
-// randomiser; they are connected as those land.
-void TolvaneProcessorEditor::pitchStepChanged(int) {}
-void TolvaneProcessorEditor::octaveLowChanged(int) {}
-void TolvaneProcessorEditor::octaveHighChanged(int) {}
-void TolvaneProcessorEditor::barSliderChanged(int) {}
-void TolvaneProcessorEditor::swingChanged(int) {}
-void TolvaneProcessorEditor::morphPositionChanged(int) {}
-void TolvaneProcessorEditor::animationSpeedChanged(int) {}
-void TolvaneProcessorEditor::morphSensitivityChanged(int) {}
-void TolvaneProcessorEditor::subsetVarianceChanged(int) {}
-void TolvaneProcessorEditor::randomizerChanged(int) {}
-void TolvaneProcessorEditor::viewerSelectorChanged(int) {}
-void TolvaneProcessorEditor::subSetsChanged(int) {}
-void TolvaneProcessorEditor::cycleSequencerChanged(int) {}
-void TolvaneProcessorEditor::stepSizeChanged(int) {}
-void TolvaneProcessorEditor::rangeValueChanged(int) {}
-void TolvaneProcessorEditor::euclideanTypeOrSpeedChanged(int) {}
-void TolvaneProcessorEditor::euclideanBeatsOrStepsChanged(int) {}
-void TolvaneProcessorEditor::euclideanOffsetChanged(int) {}
-void TolvaneProcessorEditor::euclideanSwitchChanged(int) {}
-void TolvaneProcessorEditor::velocityMuteChanged(int) {}
-void TolvaneProcessorEditor::killChanged(int) {}
-void TolvaneProcessorEditor::muteChanged(int) {}
-void TolvaneProcessorEditor::quantiserChanged(int) {}
-void TolvaneProcessorEditor::pitchInvertChanged(int) {}
-void TolvaneProcessorEditor::realNoteNameChanged(int) {}
-void TolvaneProcessorEditor::octaveSelectorChanged(int) {}
-void TolvaneProcessorEditor::recordSequencerChanged(int) {}
-void TolvaneProcessorEditor::modeChanged(int) {}
-void TolvaneProcessorEditor::inputModeChanged(int) {}
-void TolvaneProcessorEditor::subsetFilterChanged(int) {}
-void TolvaneProcessorEditor::kMapChanged(int) {}
-void TolvaneProcessorEditor::includePitchChanged(int) {}
+void TolvaneProcessorEditor::octaveSelectorChanged(int view)
+{
+    if (!toggle(Ctl::OctaveSelector, view).getToggleState())
+        return;
+    switch (view)
+    {
+    case Octave::All:
+        checkCroppedView_All();
+        break;
+    case Octave::One:
+        checkCroppedView_1();
+        break;
+    default:
+        checkCroppedView_2();
+        break;
+    }
+}
+
+void TolvaneProcessorEditor::recordSequencerChanged(int)
+{
+    const bool recording = toggle(Ctl::RecordSequencer).getToggleState();
+    label(Ctl::StepInputLabel)
+        .setColour(juce::Label::textColourId, juce::Colour(recording ? 0xffff2222 : 0xffaaaaaa));
+}
+
+void TolvaneProcessorEditor::modeChanged(int)
+{
+    st.flags.viewerChanged_Active = true;
+}
+
+// A press on a mode toggle is remembered until its click selects the mode, or until the pointer
+// leaves the button. "ARP 2" fills steps 2 onwards from held notes, so step 1 is killed and muted
+// while it is on, and both come back when it goes off. Only a real change of the toggle does this:
+// its handler also runs when the pointer enters or leaves it, and that must not undo the user's
+// kill and mute.
+void TolvaneProcessorEditor::inputModeChanged(int mode)
+{
+    auto& button = toggle(Ctl::InputMode, mode);
+    if (button.isDown())
+        st.inputModePressed = mode;
+    else if (!button.isOver() && st.inputModePressed == mode)
+        st.inputModePressed = -1;
+
+    if (mode == Mode::Arp1)
+        return;
+    if (mode != Mode::Arp2)
+    {
+        st.flags.viewerChanged_Active = true;
+        return;
+    }
+    const bool on = button.getToggleState();
+    if (on == st.Arpeggiator_2_On)
+        return;
+    st.Arpeggiator_2_On = on;
+    if (on)
+        setValueQueued(slider(Ctl::BarSlider, Bar::PitchSteps), 1.0);
+    setToggle(toggle(Ctl::KillToggle, 1), on);
+    setToggle(toggle(Ctl::MuteToggle, 1), on);
+}
+
+void TolvaneProcessorEditor::subsetFilterChanged(int)
+{
+    st.flags.GenerateSubsetLink_Active = true;
+}
+
+void TolvaneProcessorEditor::kMapChanged(int group)
+{
+    const bool on = toggle(Ctl::KMapToggle, group).getToggleState();
+    if (group == 1)
+        st.KMap_A_Selected = on;
+    else
+        st.KMap_B_Selected = on;
+}
+
+// The random path has no pitch period to include in the loop length.
+void TolvaneProcessorEditor::includePitchChanged(int)
+{
+    if (slider(Ctl::BarSlider, Bar::Path).getValue() >= 9.0)
+        setToggle(toggle(Ctl::IncludePitch), false);
+    st.flags.viewerChanged_Active = true;
+}
+
 void TolvaneProcessorEditor::noAction(int) {}

@@ -2,13 +2,203 @@
 // name each pitch step.
 
 #include "PluginEditor.h"
+#include "analysis/NoteNaming.h"
+#include "analysis/RealNote.h"
 
 using namespace gyrelles::editor;
+namespace analysis = gyrelles::analysis;
 
-void TolvaneProcessorEditor::SequencerLiveCheck() {}
-void TolvaneProcessorEditor::VelocityLiveCheck() {}
-void TolvaneProcessorEditor::updateQuantised() {}
-void TolvaneProcessorEditor::swapText_CC() {}
-void TolvaneProcessorEditor::swapText_Note() {}
-void TolvaneProcessorEditor::realiseSequencer() {}
-void TolvaneProcessorEditor::realiseStep() {}
+namespace
+{
+
+int truncated(double value)
+{
+    return static_cast<int>(value);
+}
+
+enum class StepState
+{
+    Inactive, // beyond the active length, killed, or step 1 while "ARP 2" fills the steps
+    Muted,
+    Normal,
+    PlayingMuted,
+    Playing,
+};
+
+struct StepColours
+{
+    std::uint32_t labels;  // step number, note name, octave number
+    std::uint32_t sliders; // pitch slider and the two octave-view sliders
+};
+
+StepColours coloursOf(StepState state)
+{
+    switch (state)
+    {
+    case StepState::Inactive:
+        return {0x11c5c5c5, 0x11c5c5c5};
+    case StepState::Muted:
+        return {0xff777777, 0xff777777};
+    case StepState::Normal:
+        return {0xffffb806, 0xffc5c5c5};
+    case StepState::PlayingMuted:
+        return {0xffaaaaaa, 0xffaaaaaa};
+    case StepState::Playing:
+        break;
+    }
+    return {0xffffffff, 0xffffffff};
+}
+
+// The velocity step the engine plays, by its number 1 .. 8.
+StepColours playingVelocityColours(int step)
+{
+    switch (step)
+    {
+    case 4:
+        return {0xff93282c, 0xffff9933};
+    case 5:
+    case 6:
+        return {0xffffffff, 0xffffffff};
+    default:
+        break;
+    }
+    return {0xffff9933, 0xffff9933};
+}
+
+constexpr int kVelocitySteps = 8;
+
+} // namespace
+
+void TolvaneProcessorEditor::SequencerLiveCheck()
+{
+    if (!st.pages.shows(2))
+        return;
+
+    const int activeSteps = truncated(slider(Ctl::BarSlider, Bar::PitchSteps).getValue());
+    const bool arp2 = toggle(Ctl::InputMode, Mode::Arp2).getToggleState();
+    // The pitch-step cell holds the step played last plus one; 1 (after a reset) names none.
+    const int cell = pitchStep.value();
+    const int playing = cell >= 2 && cell <= analysis::PitchStepCount + 1 ? cell - 1 : 0;
+
+    for (int n = 1; n <= analysis::PitchStepCount; ++n)
+    {
+        const bool killed = toggle(Ctl::KillToggle, n).getToggleState();
+        const bool muted = toggle(Ctl::MuteToggle, n).getToggleState();
+        StepState state = StepState::Normal;
+        if (n > activeSteps || killed || (n == 1 && arp2))
+            state = StepState::Inactive;
+        else if (muted)
+            state = StepState::Muted;
+        if (n == playing && !killed)
+            state = muted ? StepState::PlayingMuted : StepState::Playing;
+
+        const auto colours = coloursOf(state);
+        for (auto family : {Ctl::StepNumberLabel, Ctl::NoteNameLabel, Ctl::OctaveNumberLabel})
+            label(family, n).setColour(juce::Label::textColourId, juce::Colour(colours.labels));
+        for (auto family : {Ctl::PitchSlider, Ctl::OctaveLowSlider, Ctl::OctaveHighSlider})
+            slider(family, n).setColour(juce::Slider::thumbColourId, juce::Colour(colours.sliders));
+    }
+}
+
+void TolvaneProcessorEditor::VelocityLiveCheck()
+{
+    if (!st.pages.shows(1))
+        return;
+
+    // "Velocity Sequencer Steps" reaches 9, which plays as 8.
+    const int activeSteps =
+        std::min(truncated(slider(Ctl::BarSlider, Bar::VelocitySteps).getValue()), kVelocitySteps);
+    const auto paint = [this](int step, StepColours colours)
+    {
+        label(Ctl::VelocityLabel, step).setColour(juce::Label::textColourId, juce::Colour(colours.labels));
+        slider(Ctl::VelocitySlider, step)
+            .setColour(juce::Slider::thumbColourId, juce::Colour(colours.sliders));
+    };
+    for (int k = 1; k <= kVelocitySteps; ++k)
+    {
+        const std::uint32_t colour = k > activeSteps ? 0xff777777 : 0xffd1d0d2;
+        paint(k, {colour, colour});
+    }
+
+    const int playing = velocityStep.value();
+    if (playing >= 1 && playing <= kVelocitySteps)
+        paint(playing, playingVelocityColours(playing));
+}
+
+void TolvaneProcessorEditor::updateQuantised()
+{
+    for (int k = 1; k <= 12; ++k)
+        st.QuantiserActive[static_cast<std::size_t>(k)] = toggle(Ctl::QuantiserToggle, k).getToggleState();
+}
+
+// Page 4 shows the step labels large with octave numbers while the steps are notes, and small
+// without them while "Add CC" makes them controller values. The octave numbers belong to page 2;
+// only page 2 shows them.
+void TolvaneProcessorEditor::swapText_Note()
+{
+    for (int n = 1; n <= analysis::PitchStepCount; ++n)
+    {
+        auto& name = label(Ctl::NoteNameLabel, n);
+        name.setColour(juce::Label::textColourId, juce::Colour(0xffeeeeee));
+        name.setFont(juce::Font(21.0f));
+        label(Ctl::OctaveNumberLabel, n).setVisible(st.pages.shows(2));
+    }
+}
+
+void TolvaneProcessorEditor::swapText_CC()
+{
+    for (int n = 1; n <= analysis::PitchStepCount; ++n)
+    {
+        auto& name = label(Ctl::NoteNameLabel, n);
+        name.setColour(juce::Label::textColourId, juce::Colour(0xffeeeeee));
+        name.setFont(juce::Font(15.0f));
+        label(Ctl::OctaveNumberLabel, n).setVisible(false);
+    }
+}
+
+// Names every pitch step: as its slider holds it, or, with "RealNoteName" on, as the engine will
+// play it after shaping and quantising. "Fix Sequence" (FixThisSequence) also writes those played
+// notes into the steps and returns the shaping controls to neutral, so the engine plays the same
+// notes from plain steps. Handlers that run while this works (the steps and controls it sets) find
+// RealityLock set and do not start it again.
+void TolvaneProcessorEditor::realiseSequencer()
+{
+    st.RealityLock = true;
+
+    analysis::NoteShapingControls controls;
+    controls.pivot = truncated(slider(Ctl::BarSlider, Bar::Pivot).getValue());
+    controls.range = truncated(slider(Ctl::BarSlider, Bar::Range).getValue());
+    controls.transpose = truncated(slider(Ctl::BarSlider, Bar::Transpose).getValue());
+    controls.invert = toggle(Ctl::PitchInvert).getToggleState();
+    controls.quantiserOn = toggle(Ctl::QuantiserOn).getToggleState();
+    for (int k = 1; k <= 12; ++k)
+        controls.quantiserActive[static_cast<std::size_t>(k)] =
+            st.QuantiserActive[static_cast<std::size_t>(k)];
+    controls.addCC = toggle(Ctl::InputMode, Mode::AddCC).getToggleState();
+    const bool realNotes = toggle(Ctl::RealNoteName).getToggleState();
+
+    for (int n = 1; n <= analysis::PitchStepCount; ++n)
+    {
+        auto& pitch = slider(Ctl::PitchSlider, n);
+        const int stepValue = truncated(pitch.getValue());
+        const int shown = realNotes ? analysis::realNoteValue(controls, stepValue) : stepValue;
+        label(Ctl::NoteNameLabel, n)
+            .setText(analysis::NumberToNote(shown, controls.addCC), juce::dontSendNotification);
+        label(Ctl::OctaveNumberLabel, n)
+            .setText(juce::String(analysis::octaveNumber(shown)), juce::dontSendNotification);
+        if (realNotes && st.FixThisSequence && shown != stepValue)
+            pitch.setValue(shown, juce::sendNotificationAsync);
+    }
+
+    if (st.FixThisSequence)
+        resetControls();
+
+    st.FixThisSequence = false;
+    st.RealityLock = false;
+}
+
+void TolvaneProcessorEditor::realiseStep()
+{
+    if (!st.RealityLock)
+        realiseSequencer();
+}
