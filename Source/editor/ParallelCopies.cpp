@@ -5,9 +5,11 @@
 
 #include "random/ParallelCopies.h"
 #include "PluginEditor.h"
+#include "analysis/ViewRules.h"
 
 using namespace gyrelles::editor;
 namespace rnd = gyrelles::random;
+namespace analysis = gyrelles::analysis;
 
 namespace
 {
@@ -40,9 +42,13 @@ void copyInView(TolvaneProcessorEditor& editor, const View& view, int step, int 
         marked[static_cast<std::size_t>(j)] = editor.toggle(Ctl::ParallelStep, j).getToggleState();
         pitch[static_cast<std::size_t>(j)] = editor.slider(Ctl::PitchSlider, j).getValue();
     }
-    const auto window = view.octaves == 0
-                            ? rnd::kFullWindow
-                            : rnd::croppedWindow(editor.combo(Ctl::RangeValue).getSelectedId(), view.octaves);
+    // The zoomed views' window, as the views themselves place it.
+    auto window = rnd::kFullWindow;
+    if (view.octaves != 0)
+    {
+        const int start = analysis::croppedWindowStart(editor.combo(Ctl::RangeValue).getSelectedId());
+        window = {static_cast<double>(start), static_cast<double>(start + 12 * view.octaves)};
+    }
     const auto into = rnd::parallelCopyTargets(step, marked, pitch, window);
     for (int j = 1; j <= 21; ++j)
     {

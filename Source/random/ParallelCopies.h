@@ -15,20 +15,14 @@ enum class CopyInto : std::uint8_t
               // slider there is hidden and its range would clamp the copy
 };
 
-// The pitches a view shows, inclusive: the full view shows 0 .. 127, the cropped views the octave
-// or two octaves from the octave range box's C.
+// The pitches a view shows, inclusive: the full view shows 0 .. 127, a zoomed view the octave or
+// two octaves from its window's start.
 struct PitchWindow
 {
     double low = 0;
     double high = 127;
 };
 constexpr PitchWindow kFullWindow{0, 127};
-// `rangeValueId`: the "rangeValue" item id (its C is (id - 1) * 12); `octaves`: 1 or 2.
-constexpr PitchWindow croppedWindow(int rangeValueId, int octaves)
-{
-    const double c = (rangeValueId - 1) * 12.0;
-    return {c, c + 12.0 * octaves};
-}
 
 // For every step j = 1 .. 21 other than `movedStep` that is marked: into the view's slider when
 // its current pitch lies in the window, else into its full-range slider.

@@ -20,22 +20,6 @@ std::array<bool, 22> marks(std::initializer_list<int> steps)
 
 } // namespace
 
-TEST(ParallelCopies, Windows)
-{
-    struct Case
-    {
-        int rangeValueId, octaves;
-        double low, high;
-    };
-    const Case cases[] = {{1, 1, 0, 12}, {5, 1, 48, 60}, {6, 2, 60, 84}, {11, 2, 120, 144}};
-    for (const auto& c : cases)
-    {
-        const auto w = croppedWindow(c.rangeValueId, c.octaves);
-        EXPECT_EQ(w.low, c.low) << c.rangeValueId;
-        EXPECT_EQ(w.high, c.high) << c.rangeValueId;
-    }
-}
-
 // Marked steps other than the moved one get the copy: into the view's slider when their pitch is
 // in the window, else into their full-range slider, whose range cannot clamp it.
 TEST(ParallelCopies, Targets)
@@ -56,9 +40,9 @@ TEST(ParallelCopies, Targets)
     const Case cases[] = {
         {5, marks({2, 5, 9}), kFullWindow, {2, 9}, {}},
         {5, marks({5}), kFullWindow, {}, {}},
-        {1, marks({1, 4}), croppedWindow(6, 1), {}, {4}},
-        {1, marks({1, 2, 4, 9, 10}), croppedWindow(6, 1), {2, 9}, {4, 10}},
-        {12, marks({4, 9, 12}), croppedWindow(4, 2), {4}, {9}},
+        {1, marks({1, 4}), PitchWindow{60, 72}, {}, {4}},
+        {1, marks({1, 2, 4, 9, 10}), PitchWindow{60, 72}, {2, 9}, {4, 10}},
+        {12, marks({4, 9, 12}), PitchWindow{36, 60}, {4}, {9}},
     };
     for (const auto& c : cases)
     {
