@@ -5,8 +5,8 @@
 # copies the modules into the build tree, applies the patches to the copy, and writes a copy of
 # the package whose module paths point at the patched modules. Afterwards
 # find_package(JUCE CONFIG) loads that package (JUCE_DIR points at it), so every target of the
-# build compiles the patched modules. The copy is made again only when the patches or the
-# installed JUCE change.
+# build compiles the patched modules. The copy is brought up to date only when the patches, this
+# file or the installed JUCE change, and then only the files that differ are replaced.
 #
 # Sets GYRELLES_JUCE_DIR (the generated package directory) and GYRELLES_JUCE_MODULES_DIR.
 
@@ -61,20 +61,20 @@ endif()
 if(NOT _old_stamp_text STREQUAL _stamp_text OR NOT EXISTS "${GYRELLES_JUCE_DIR}/JUCEConfig.cmake")
     message(STATUS "Copying JUCE ${GYRELLES_JUCE_VERSION} from ${_upstream_modules} and applying patches/juce")
     find_program(GYRELLES_PATCH_EXECUTABLE patch REQUIRED)
-    file(REMOVE_RECURSE "${_root}")
-    file(COPY "${_upstream_modules}/" DESTINATION "${GYRELLES_JUCE_MODULES_DIR}")
-    # Every copied file is newer than any object built from an earlier copy, so a changed or
-    # removed patch rebuilds what it touched.
-    file(GLOB_RECURSE _copied "${GYRELLES_JUCE_MODULES_DIR}/*")
-    file(TOUCH_NOCREATE ${_copied})
 
+    # The patches are applied to a fresh copy first; then only the files that differ from the
+    # previous copy are replaced, with a new time stamp, so that a changed (or removed) patch
+    # rebuilds what it touches and nothing else.
+    set(_staging "${_root}/staging")
+    file(REMOVE_RECURSE "${_staging}")
+    file(COPY "${_upstream_modules}/" DESTINATION "${_staging}")
     foreach(_patch IN LISTS _patches)
         # The patches are plain text with LF line ends; Debian's sources have CRLF line ends,
         # so the files a patch touches are converted first.
         file(STRINGS "${_patch}" _targets REGEX "^\\+\\+\\+ b/")
         foreach(_target IN LISTS _targets)
             string(REGEX REPLACE "^\\+\\+\\+ b/([^\t]+).*$" "\\1" _target "${_target}")
-            set(_target "${GYRELLES_JUCE_MODULES_DIR}/${_target}")
+            set(_target "${_staging}/${_target}")
             if(NOT EXISTS "${_target}")
                 message(FATAL_ERROR "${_patch} patches ${_target}, which does not exist")
             endif()
@@ -84,15 +84,37 @@ if(NOT _old_stamp_text STREQUAL _stamp_text OR NOT EXISTS "${GYRELLES_JUCE_DIR}/
         endforeach()
         execute_process(
             COMMAND "${GYRELLES_PATCH_EXECUTABLE}" -p1 --forward --batch --no-backup-if-mismatch
-                    -d "${GYRELLES_JUCE_MODULES_DIR}" -i "${_patch}"
+                    -d "${_staging}" -i "${_patch}"
             RESULT_VARIABLE _result
             OUTPUT_VARIABLE _output
             ERROR_VARIABLE _output)
         if(NOT _result EQUAL 0)
-            file(REMOVE_RECURSE "${_root}")
             message(FATAL_ERROR "Applying ${_patch} to JUCE ${GYRELLES_JUCE_VERSION} failed:\n${_output}")
         endif()
     endforeach()
+
+    file(GLOB_RECURSE _new_files RELATIVE "${_staging}" "${_staging}/*")
+    file(GLOB_RECURSE _old_files RELATIVE "${GYRELLES_JUCE_MODULES_DIR}" "${GYRELLES_JUCE_MODULES_DIR}/*")
+    foreach(_file IN LISTS _new_files)
+        set(_from "${_staging}/${_file}")
+        set(_to "${GYRELLES_JUCE_MODULES_DIR}/${_file}")
+        file(SHA256 "${_from}" _new_hash)
+        set(_old_hash "")
+        if(EXISTS "${_to}")
+            file(SHA256 "${_to}" _old_hash)
+        endif()
+        if(NOT _new_hash STREQUAL _old_hash)
+            get_filename_component(_dir "${_to}" DIRECTORY)
+            file(MAKE_DIRECTORY "${_dir}")
+            file(COPY_FILE "${_from}" "${_to}")
+            file(TOUCH "${_to}")
+        endif()
+    endforeach()
+    list(REMOVE_ITEM _old_files ${_new_files})
+    foreach(_file IN LISTS _old_files)
+        file(REMOVE "${GYRELLES_JUCE_MODULES_DIR}/${_file}")
+    endforeach()
+    file(REMOVE_RECURSE "${_staging}")
 
     # The package itself, with its module directory replaced by the patched copy. Its helper
     # scripts (JUCEUtils.cmake, JUCEModuleSupport.cmake) stay where Debian installed them.
