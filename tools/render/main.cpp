@@ -1,12 +1,26 @@
 // The main job: loads the built Gyrelles bundle through JUCE's VST3 hosting, as a DAW would,
 // plays it for some bars with a steady transport and shows the notes it emits, then writes them
 // to a Standard MIDI File.
+//
+// A bad command line gets one message and exit code 2; a file that cannot be read or written,
+// exit code 1. Time and memory stay linear in the input file and bounded over any number of
+// bars: notes are printed and MIDI events written as the blocks produce them.
 #include "engine/ParameterTable.h"
 #include "host/PluginHost.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <deque>
+#include <fcntl.h>
 #include <map>
+#include <optional>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -15,150 +29,476 @@ namespace
 struct Options
 {
     juce::String plugin = GYRELLES_DEFAULT_BUNDLE;
-    int bars = 4;
+    long bars = 4;
     double tempo = 120.0;
     double rate = 48000.0;
-    int block = 512;
+    long block = 512;
     juce::String out = "gyrelles.mid";
-    juce::String input; // a Standard MIDI File played into the plug-in
-    std::vector<std::pair<juce::String, float>> sets;
+    juce::String input;                      // a Standard MIDI File played into the plug-in
+    std::vector<std::pair<int, float>> sets; // parameter index, plain value
 };
 
-void usage()
+// What the options accept; a value outside is refused, never clamped.
+constexpr long kMaxBars = 100000;
+constexpr double kMinTempo = 1.0, kMaxTempo = 999.0;
+constexpr double kMinRate = 8000.0, kMaxRate = 768000.0;
+constexpr long kMaxBlock = 8192;
+// JUCE's VST3 host hands a plug-in at most this many events per block and drops the rest.
+constexpr size_t kMaxEventsPerBlock = 2048;
+
+void usage(std::FILE* to)
 {
-    std::printf("usage: gyrelles_render [--plugin PATH] [--bars N] [--tempo BPM] [--rate HZ] [--block N]\n"
-                "                       [--set ID=VALUE ...] [--input IN.mid] [--out FILE.mid]\n");
+    std::fprintf(
+        to,
+        "usage: gyrelles_render [--plugin PATH] [--bars N] [--tempo BPM] [--rate HZ] [--block N]\n"
+        "                       [--set ID=VALUE ...] [--input IN.mid] [--out FILE.mid]\n"
+        "  --bars 1..%ld (4)   --tempo %g..%g (120)   --rate %g..%g (48000)   --block 1..%ld (512)\n"
+        "  --set ID=VALUE: a parameter by its ID, a plain value inside its range (switches 0 or 1)\n",
+        kMaxBars, kMinTempo, kMaxTempo, kMinRate, kMaxRate, kMaxBlock);
 }
 
-bool parse(int argc, char** argv, Options& o)
+// The whole text must be the number: "12", "-7", "1.5", "1e3"; not "", "abc", "1x", "nan", "inf".
+std::optional<double> number(const juce::String& text)
 {
+    const std::string s = text.toStdString();
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), value);
+    if (s.empty() || error != std::errc() || end != s.data() + s.size() || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+std::optional<long> wholeNumber(const juce::String& text)
+{
+    const auto value = number(text);
+    if (!value || *value != std::floor(*value) || std::abs(*value) > 1.0e15)
+        return std::nullopt;
+    return static_cast<long>(*value);
+}
+
+// Reads the command line into `o`; returns the message for the first thing wrong with it.
+std::optional<std::string> parse(int argc, char** argv, Options& o)
+{
+    const auto& table = gyrelles::parameterTable();
     for (int i = 1; i < argc; ++i)
     {
         const juce::String arg(argv[i]);
-        const bool hasValue = i + 1 < argc;
-        if (arg == "--help" || arg == "-h")
-            return false;
-        if (!hasValue)
-        {
-            std::fprintf(stderr, "missing value after %s\n", arg.toRawUTF8());
-            return false;
-        }
+        if (i + 1 >= argc)
+            return "missing value after " + arg.toStdString();
         const juce::String value(argv[++i]);
+        const auto bad = [&](const char* what)
+        { return arg.toStdString() + " " + value.toStdString() + ": " + what; };
+
         if (arg == "--plugin")
             o.plugin = value;
-        else if (arg == "--bars")
-            o.bars = juce::jlimit(1, 1000, value.getIntValue());
-        else if (arg == "--tempo")
-            o.tempo = juce::jlimit(1.0, 999.0, value.getDoubleValue());
-        else if (arg == "--rate")
-            o.rate = juce::jlimit(8000.0, 384000.0, value.getDoubleValue());
-        else if (arg == "--block")
-            o.block = juce::jlimit(1, 8192, value.getIntValue());
         else if (arg == "--out")
             o.out = value;
         else if (arg == "--input")
             o.input = value;
-        else if (arg == "--set" && value.containsChar('='))
-            o.sets.emplace_back(value.upToFirstOccurrenceOf("=", false, false),
-                                value.fromFirstOccurrenceOf("=", false, false).getFloatValue());
-        else
+        else if (arg == "--bars")
         {
-            std::fprintf(stderr, "unknown option %s\n", arg.toRawUTF8());
-            return false;
+            const auto bars = wholeNumber(value);
+            if (!bars || *bars < 1 || *bars > kMaxBars)
+                return bad("the number of bars must be a whole number from 1 to 100000");
+            o.bars = *bars;
         }
+        else if (arg == "--tempo")
+        {
+            const auto tempo = number(value);
+            if (!tempo || *tempo < kMinTempo || *tempo > kMaxTempo)
+                return bad("the tempo must be a number of BPM from 1 to 999");
+            o.tempo = *tempo;
+        }
+        else if (arg == "--rate")
+        {
+            const auto rate = number(value);
+            if (!rate || *rate < kMinRate || *rate > kMaxRate)
+                return bad("the sample rate must be a number of Hz from 8000 to 768000");
+            o.rate = *rate;
+        }
+        else if (arg == "--block")
+        {
+            const auto block = wholeNumber(value);
+            if (!block || *block < 1 || *block > kMaxBlock)
+                return bad("the block size must be a whole number of samples from 1 to 8192");
+            o.block = *block;
+        }
+        else if (arg == "--set")
+        {
+            const auto id = value.upToFirstOccurrenceOf("=", false, false);
+            const int index = value.containsChar('=') ? gyrelles::parameterIndex(id.toStdString()) : -1;
+            if (!value.containsChar('='))
+                return bad("expected ID=VALUE");
+            if (index < 0)
+                return bad("no parameter has this ID");
+            const auto& entry = table[static_cast<size_t>(index)];
+            const auto plain = number(value.fromFirstOccurrenceOf("=", false, false));
+            if (!plain)
+                return bad("the value is not a number");
+            if (entry.isSwitch && *plain != 0.0 && *plain != 1.0)
+                return bad("a switch is 0 (off) or 1 (on)");
+            if (*plain < entry.minimum || *plain > entry.maximum)
+                return bad(("the value must lie from " + juce::String(entry.minimum) + " to " +
+                            juce::String(entry.maximum))
+                               .toRawUTF8());
+            o.sets.emplace_back(index, static_cast<float>(*plain));
+        }
+        else
+            return "unknown option " + arg.toStdString();
     }
-    return true;
+    return std::nullopt;
 }
 
-struct Note
+// A file written beside its target under a temporary name and renamed over it only when every
+// byte is on disk, so that a failed render (a full disk, a crash) leaves the target as it was.
+// A target that exists and is not a regular file (a directory, a device) is refused.
+class OutputFile
 {
-    int64_t on;
-    int64_t off = -1;
-    int number, velocity;
+public:
+    bool open(const juce::File& target, std::string& error)
+    {
+        path = target.getFullPathName().toStdString();
+        struct stat info
+        {
+        };
+        if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
+        {
+            error = path + " exists and is not a regular file";
+            return false;
+        }
+        std::string pattern = path + ".XXXXXX";
+        fd = ::mkstemp(pattern.data());
+        if (fd < 0)
+        {
+            error = "cannot create a file beside " + path + ": " + std::strerror(errno);
+            return false;
+        }
+        temporary = pattern;
+        ::fchmod(fd, 0644);
+        return true;
+    }
+
+    bool write(const void* data, size_t size, std::string& error)
+    {
+        const auto* bytes = static_cast<const char*>(data);
+        while (size > 0)
+        {
+            const auto written = ::write(fd, bytes, size);
+            if (written < 0 && errno == EINTR)
+                continue;
+            if (written <= 0)
+                return fail("cannot write " + temporary, error);
+            bytes += written;
+            size -= static_cast<size_t>(written);
+        }
+        return true;
+    }
+
+    bool writeAt(off_t offset, const void* data, size_t size, std::string& error)
+    {
+        if (::pwrite(fd, data, size, offset) != static_cast<ssize_t>(size))
+            return fail("cannot write " + temporary, error);
+        return true;
+    }
+
+    bool commit(std::string& error)
+    {
+        if (::fsync(fd) != 0)
+            return fail("cannot write " + temporary, error);
+        const int result = ::close(fd);
+        fd = -1;
+        if (result != 0)
+            return fail("cannot write " + temporary, error);
+        if (::rename(temporary.c_str(), path.c_str()) != 0)
+            return fail("cannot rename " + temporary + " to " + path, error);
+        temporary.clear();
+        return true;
+    }
+
+    ~OutputFile()
+    {
+        if (fd >= 0)
+            ::close(fd);
+        if (!temporary.empty())
+            ::unlink(temporary.c_str());
+    }
+
+private:
+    bool fail(const std::string& what, std::string& error)
+    {
+        error = what + ": " + std::strerror(errno);
+        return false;
+    }
+
+    std::string path, temporary;
+    int fd = -1;
 };
+
+// A Standard MIDI File (format 1, one track, 960 ticks per quarter note) written as events come;
+// the track's length is filled in at the end.
+class MidiFileWriter
+{
+public:
+    static constexpr int kTicksPerQuarter = 960;
+
+    explicit MidiFileWriter(OutputFile& f) : file(f) {}
+
+    bool begin(double bpm, std::string& error)
+    {
+        const unsigned char header[] = {
+            'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1, 0, 1, kTicksPerQuarter >> 8, kTicksPerQuarter & 0xff,
+            'M', 'T', 'r', 'k', 0, 0, 0, 0};
+        if (!file.write(header, sizeof(header), error))
+            return false;
+        const auto micros = static_cast<int>(std::lround(60000000.0 / bpm));
+        const unsigned char tempo[] = {0xff,
+                                       0x51,
+                                       3,
+                                       static_cast<unsigned char>(micros >> 16),
+                                       static_cast<unsigned char>(micros >> 8),
+                                       static_cast<unsigned char>(micros)};
+        return add(0, tempo, sizeof(tempo), error);
+    }
+
+    // A MIDI message as the plug-in sent it: channel messages as they are, SysEx with its length
+    // (as the file format has it); anything else has no place in a track and is left out.
+    bool addMessage(juce::int64 tick, const juce::uint8* data, int size, std::string& error)
+    {
+        if (size >= 1 && data[0] >= 0x80 && data[0] < 0xf0)
+            return add(tick, data, static_cast<size_t>(size), error);
+        if (size < 2 || data[0] != 0xf0)
+            return true;
+        std::vector<unsigned char> event{0xf0};
+        appendVariableLength(event, static_cast<juce::uint32>(size - 1));
+        event.insert(event.end(), data + 1, data + size);
+        return add(tick, event.data(), event.size(), error);
+    }
+
+    bool add(juce::int64 tick, const void* data, size_t size, std::string& error)
+    {
+        appendVariableLength(buffer, static_cast<juce::uint32>(std::max<juce::int64>(0, tick - lastTick)));
+        lastTick = std::max(lastTick, tick);
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        buffer.insert(buffer.end(), bytes, bytes + size);
+        return buffer.size() < 65536 || flush(error);
+    }
+
+    bool end(std::string& error)
+    {
+        const unsigned char endOfTrack[] = {0xff, 0x2f, 0};
+        if (!add(lastTick, endOfTrack, sizeof(endOfTrack), error) || !flush(error))
+            return false;
+        const unsigned char length[] = {
+            static_cast<unsigned char>(trackBytes >> 24), static_cast<unsigned char>(trackBytes >> 16),
+            static_cast<unsigned char>(trackBytes >> 8), static_cast<unsigned char>(trackBytes)};
+        return file.writeAt(18, length, sizeof(length), error);
+    }
+
+private:
+    static void appendVariableLength(std::vector<unsigned char>& to, juce::uint32 value)
+    {
+        unsigned char bytes[5];
+        int n = 0;
+        for (auto rest = value; n == 0 || rest > 0; rest >>= 7)
+            bytes[n++] = static_cast<unsigned char>(rest & 0x7f);
+        for (int k = n - 1; k >= 0; --k)
+            to.push_back(static_cast<unsigned char>(bytes[k] | (k > 0 ? 0x80 : 0)));
+    }
+
+    bool flush(std::string& error)
+    {
+        trackBytes += static_cast<juce::uint32>(buffer.size());
+        const bool ok = file.write(buffer.data(), buffer.size(), error);
+        buffer.clear();
+        return ok;
+    }
+
+    OutputFile& file;
+    std::vector<unsigned char> buffer;
+    juce::int64 lastTick = 0;
+    juce::uint32 trackBytes = 0;
+};
+
+// The printed note table, in onset order: a note is printed once it and every earlier note have
+// ended, so only the notes still sounding (and those waiting behind them) are kept.
+class NoteTable
+{
+public:
+    explicit NoteTable(double samplesPerBeatIn) : samplesPerBeat(samplesPerBeatIn)
+    {
+        std::printf("  %-9s %10s  %-5s %4s %7s %9s\n", "position", "sample", "note", "num", "vel", "length");
+    }
+
+    void noteOn(juce::int64 time, int number, int velocity)
+    {
+        open[number].push_back(first + pending.size());
+        pending.push_back({time, -1, number, velocity});
+        ++count;
+    }
+
+    void noteOff(juce::int64 time, int number)
+    {
+        auto& queue = open[number];
+        if (queue.empty())
+            return;
+        pending[queue.front() - first].off = time;
+        queue.pop_front();
+        while (!pending.empty() && pending.front().off >= 0)
+            printFront();
+    }
+
+    size_t finish()
+    {
+        while (!pending.empty())
+            printFront();
+        return count;
+    }
+
+private:
+    struct Note
+    {
+        juce::int64 on, off;
+        int number, velocity;
+    };
+
+    void printFront()
+    {
+        const auto& n = pending.front();
+        const double ppq = static_cast<double>(n.on) / samplesPerBeat;
+        const auto sixteenth = static_cast<long long>(ppq * 4.0 + 1.0e-6);
+        const auto position = std::to_string(sixteenth / 16 + 1) + "." +
+                              std::to_string(sixteenth / 4 % 4 + 1) + "." + std::to_string(sixteenth % 4 + 1);
+        const juce::String name = juce::MidiMessage::getMidiNoteName(n.number, true, true, 4);
+        std::printf("  %-9s %10lld  %-5s %4d %7d %9s\n", position.c_str(), static_cast<long long>(n.on),
+                    name.toRawUTF8(), n.number, n.velocity,
+                    n.off >= 0 ? std::to_string(n.off - n.on).c_str() : "open");
+        pending.pop_front();
+        ++first;
+    }
+
+    double samplesPerBeat;
+    std::deque<Note> pending;
+    size_t first = 0; // the number of notes printed so far
+    std::map<int, std::deque<size_t>> open;
+    size_t count = 0;
+};
+
+// "2,080"
+std::string withThousands(int n)
+{
+    auto digits = std::to_string(n);
+    for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3)
+        digits.insert(static_cast<size_t>(at), ",");
+    return digits;
+}
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    juce::ScopedJuceInitialiser_GUI juceInit;
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0)
+        {
+            usage(stdout);
+            return 0;
+        }
     Options o;
-    if (!parse(argc, argv, o))
+    if (const auto error = parse(argc, argv, o))
     {
-        usage();
+        std::fprintf(stderr, "gyrelles_render: %s\n", error->c_str());
+        usage(stderr);
         return 2;
     }
 
-    juce::String error;
-    auto plugin = gyrelles::host::loadBundle(juce::File(o.plugin), o.rate, o.block, error);
-    if (plugin == nullptr)
-    {
-        std::fprintf(stderr, "could not load %s: %s\n", o.plugin.toRawUTF8(), error.toRawUTF8());
-        return 1;
-    }
-    const auto desc = plugin->getPluginDescription();
-    std::printf("Loaded %s\n  %s by %s, version %s, %s; MIDI in %s, MIDI out %s; %d parameters\n",
-                o.plugin.toRawUTF8(), desc.name.toRawUTF8(), desc.manufacturerName.toRawUTF8(),
-                desc.version.toRawUTF8(), desc.category.toRawUTF8(), plugin->acceptsMidi() ? "yes" : "no",
-                plugin->producesMidi() ? "yes" : "no", plugin->getParameters().size());
-
-    const auto& table = gyrelles::parameterTable();
-    for (const auto& [id, value] : o.sets)
-    {
-        const int index = gyrelles::parameterIndex(id.toStdString());
-        if (index < 0)
-        {
-            std::fprintf(stderr, "no parameter with ID %s\n", id.toRawUTF8());
-            return 2;
-        }
-        const auto& entry = table[static_cast<std::size_t>(index)];
-        const float normalised =
-            entry.isSwitch
-                ? (value != 0.0f ? 1.0f : 0.0f)
-                : juce::jlimit(0.0f, 1.0f, (value - entry.minimum) / (entry.maximum - entry.minimum));
-        plugin->getParameters()[index]->setValueNotifyingHost(normalised);
-        std::printf("  set %s = %g\n", id.toRawUTF8(), static_cast<double>(value));
-    }
-
-    gyrelles::host::ManualPlayHead playHead;
-    plugin->setPlayHead(&playHead);
-    plugin->enableAllBuses();
-    plugin->prepareToPlay(o.rate, o.block);
-
+    juce::ScopedJuceInitialiser_GUI juceInit;
     const double samplesPerBeat = 60.0 / o.tempo * o.rate;
 
-    // Incoming MIDI, at the render tempo: file ticks become quarter notes, then samples.
-    std::vector<std::pair<int64_t, juce::MidiMessage>> incoming;
+    // Incoming MIDI, at the render tempo: file ticks become quarter notes, then samples. Read
+    // without JUCE's pairing of note-ons and note-offs, which is quadratic in the events.
+    std::vector<std::pair<juce::int64, juce::MidiMessage>> incoming;
     if (o.input.isNotEmpty())
     {
         const juce::File inFile = juce::File::getCurrentWorkingDirectory().getChildFile(o.input);
         juce::FileInputStream stream(inFile);
         juce::MidiFile file;
-        if (!stream.openedOk() || !file.readFrom(stream) || file.getTimeFormat() <= 0)
+        if (!stream.openedOk() || !file.readFrom(stream, false) || file.getTimeFormat() <= 0)
         {
-            std::fprintf(stderr, "could not read %s as a MIDI file with ticks per quarter note\n",
+            std::fprintf(stderr,
+                         "gyrelles_render: could not read %s as a MIDI file with ticks per quarter note\n",
                          inFile.getFullPathName().toRawUTF8());
             return 1;
         }
         for (int track = 0; track < file.getNumTracks(); ++track)
             for (const auto* holder : *file.getTrack(track))
                 if (!holder->message.isMetaEvent())
-                    incoming.emplace_back(static_cast<int64_t>(holder->message.getTimeStamp() /
-                                                               file.getTimeFormat() * samplesPerBeat),
+                    incoming.emplace_back(static_cast<juce::int64>(holder->message.getTimeStamp() /
+                                                                   file.getTimeFormat() * samplesPerBeat),
                                           holder->message);
         std::stable_sort(incoming.begin(), incoming.end(),
                          [](const auto& a, const auto& b) { return a.first < b.first; });
-        std::printf("  input: %zu events from %s\n", incoming.size(), inFile.getFullPathName().toRawUTF8());
     }
-    size_t nextIncoming = 0;
-    const auto total = static_cast<int64_t>(o.bars * 4 * samplesPerBeat);
-    juce::AudioBuffer<float> audio(juce::jmax(2, plugin->getTotalNumOutputChannels()), o.block);
-    juce::MidiBuffer midi;
-    std::vector<Note> notes;
-    std::map<int, std::vector<size_t>> open;
-    std::vector<std::pair<int64_t, juce::MidiMessage>> events;
 
-    auto runBlock = [&](int64_t start, bool playing)
+    const juce::File outFile = juce::File::getCurrentWorkingDirectory().getChildFile(o.out);
+    OutputFile output;
+    MidiFileWriter writer(output);
+    std::string error;
+    if (!output.open(outFile, error))
+    {
+        std::fprintf(stderr, "gyrelles_render: %s\n", error.c_str());
+        return 1;
+    }
+
+    juce::String loadError;
+    auto plugin =
+        gyrelles::host::loadBundle(juce::File(o.plugin), o.rate, static_cast<int>(o.block), loadError);
+    if (plugin == nullptr)
+    {
+        std::fprintf(stderr, "gyrelles_render: could not load %s: %s\n", o.plugin.toRawUTF8(),
+                     loadError.toRawUTF8());
+        return 1;
+    }
+    const auto desc = plugin->getPluginDescription();
+    const int total = plugin->getParameters().size();
+    const int own = static_cast<int>(gyrelles::kNumParameters);
+    const int bypass = plugin->getBypassParameter() != nullptr ? 1 : 0;
+    std::printf(
+        "Loaded %s\n  %s by %s, version %s, %s; MIDI in %s, MIDI out %s\n"
+        "  %d parameters (plus the host's Bypass and %s MIDI-controller mappings of the VST3 wrapper)\n",
+        o.plugin.toRawUTF8(), desc.name.toRawUTF8(), desc.manufacturerName.toRawUTF8(),
+        desc.version.toRawUTF8(), desc.category.toRawUTF8(), plugin->acceptsMidi() ? "yes" : "no",
+        plugin->producesMidi() ? "yes" : "no", own, withThousands(total - own - bypass).c_str());
+
+    const auto& table = gyrelles::parameterTable();
+    for (const auto& [index, value] : o.sets)
+    {
+        const auto& entry = table[static_cast<size_t>(index)];
+        plugin->getParameters()[index]->setValueNotifyingHost((value - entry.minimum) /
+                                                              (entry.maximum - entry.minimum));
+        std::printf("  set %s = %g\n", entry.id.c_str(), static_cast<double>(value));
+    }
+    if (o.input.isNotEmpty())
+        std::printf("  input: %zu events from %s\n", incoming.size(), o.input.toRawUTF8());
+
+    gyrelles::host::ManualPlayHead playHead;
+    plugin->setPlayHead(&playHead);
+    plugin->enableAllBuses();
+    plugin->prepareToPlay(o.rate, static_cast<int>(o.block));
+
+    if (!writer.begin(o.tempo, error))
+    {
+        std::fprintf(stderr, "gyrelles_render: %s\n", error.c_str());
+        return 1;
+    }
+    std::printf("\n");
+    NoteTable notes(samplesPerBeat);
+    size_t nextIncoming = 0, dropped = 0;
+    const auto totalSamples = static_cast<juce::int64>(static_cast<double>(o.bars) * 4.0 * samplesPerBeat);
+    juce::AudioBuffer<float> audio(juce::jmax(2, plugin->getTotalNumOutputChannels()),
+                                   static_cast<int>(o.block));
+    juce::MidiBuffer midi;
+    bool written = true;
+
+    auto runBlock = [&](juce::int64 start, bool playing)
     {
         playHead.info.setIsPlaying(playing);
         playHead.info.setBpm(o.tempo);
@@ -166,71 +506,45 @@ int main(int argc, char** argv)
         playHead.info.setPpqPosition(static_cast<double>(start) / samplesPerBeat);
         audio.clear();
         midi.clear();
-        for (; nextIncoming < incoming.size() && incoming[nextIncoming].first < start + o.block;
-             ++nextIncoming)
-            midi.addEvent(incoming[nextIncoming].second,
-                          static_cast<int>(std::max<int64_t>(0, incoming[nextIncoming].first - start)));
+        for (size_t passed = 0;
+             nextIncoming < incoming.size() && incoming[nextIncoming].first < start + o.block; ++nextIncoming)
+        {
+            if (passed++ < kMaxEventsPerBlock)
+                midi.addEvent(incoming[nextIncoming].second, static_cast<int>(std::max<juce::int64>(
+                                                                 0, incoming[nextIncoming].first - start)));
+            else
+                ++dropped;
+        }
         plugin->processBlock(audio, midi);
         for (const auto meta : midi)
         {
             const auto message = meta.getMessage();
-            const int64_t t = start + meta.samplePosition;
-            events.emplace_back(t, message);
+            const juce::int64 t = start + meta.samplePosition;
+            const auto tick =
+                std::llround(static_cast<double>(t) / samplesPerBeat * MidiFileWriter::kTicksPerQuarter);
+            written = written && writer.addMessage(tick, meta.data, meta.numBytes, error);
             if (message.isNoteOn())
-            {
-                open[message.getNoteNumber()].push_back(notes.size());
-                notes.push_back({t, -1, message.getNoteNumber(), message.getVelocity()});
-            }
-            else if (message.isNoteOff() && !open[message.getNoteNumber()].empty())
-            {
-                auto& queue = open[message.getNoteNumber()];
-                notes[queue.front()].off = t;
-                queue.erase(queue.begin());
-            }
+                notes.noteOn(t, message.getNoteNumber(), message.getVelocity());
+            else if (message.isNoteOff())
+                notes.noteOff(t, message.getNoteNumber());
         }
     };
-    int64_t t = 0;
-    for (; t < total; t += o.block)
+    juce::int64 t = 0;
+    for (; t < totalSamples && written; t += o.block)
         runBlock(t, true);
     runBlock(t, false); // stopping ends whatever still sounds
     plugin->releaseResources();
+    const auto count = notes.finish();
 
-    std::printf("\n%d bars at %g BPM, %g Hz, %d-sample blocks: %zu notes\n\n", o.bars, o.tempo, o.rate,
-                o.block, notes.size());
-    std::printf("  %-9s %10s  %-5s %4s %7s %9s\n", "position", "sample", "note", "num", "vel", "length");
-    for (const auto& n : notes)
+    std::printf("\n%ld bars at %g BPM, %g Hz, %ld-sample blocks: %zu notes\n", o.bars, o.tempo, o.rate,
+                o.block, count);
+    if (dropped > 0)
+        std::printf(
+            "  %zu incoming events beyond %zu in one block were not passed (a VST3 host drops them)\n",
+            dropped, kMaxEventsPerBlock);
+    if (!written || !writer.end(error) || !output.commit(error))
     {
-        const double ppq = static_cast<double>(n.on) / samplesPerBeat;
-        const int sixteenth = static_cast<int>(ppq * 4.0 + 1.0e-6);
-        const juce::String position = juce::String(sixteenth / 16 + 1) + "." +
-                                      juce::String(sixteenth / 4 % 4 + 1) + "." +
-                                      juce::String(sixteenth % 4 + 1);
-        const juce::String name = juce::MidiMessage::getMidiNoteName(n.number, true, true, 4);
-        std::printf("  %-9s %10lld  %-5s %4d %7d %9s\n", position.toRawUTF8(), static_cast<long long>(n.on),
-                    name.toRawUTF8(), n.number, n.velocity,
-                    n.off >= 0 ? juce::String(n.off - n.on).toRawUTF8() : "open");
-    }
-
-    juce::MidiMessageSequence track;
-    constexpr int ticksPerQuarter = 960;
-    juce::MidiMessage tempoEvent = juce::MidiMessage::tempoMetaEvent(static_cast<int>(60000000.0 / o.tempo));
-    tempoEvent.setTimeStamp(0);
-    track.addEvent(tempoEvent);
-    for (auto& [time, message] : events)
-    {
-        message.setTimeStamp(static_cast<double>(time) / samplesPerBeat * ticksPerQuarter);
-        track.addEvent(message);
-    }
-    track.updateMatchedPairs();
-    juce::MidiFile file;
-    file.setTicksPerQuarterNote(ticksPerQuarter);
-    file.addTrack(track);
-    const juce::File outFile = juce::File::getCurrentWorkingDirectory().getChildFile(o.out);
-    outFile.deleteFile();
-    juce::FileOutputStream stream(outFile);
-    if (!stream.openedOk() || !file.writeTo(stream))
-    {
-        std::fprintf(stderr, "could not write %s\n", outFile.getFullPathName().toRawUTF8());
+        std::fprintf(stderr, "gyrelles_render: %s\n", error.c_str());
         return 1;
     }
     std::printf("\nWrote %s\n", outFile.getFullPathName().toRawUTF8());
