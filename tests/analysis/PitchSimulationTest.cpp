@@ -106,6 +106,9 @@ TEST(PitchSimulation, Periods)
                   i.mute = steps({2});
               }),
          {8, 4, true, 1}},
+        {"10,001 advances, never repeating from the first",
+         with(everyTick(5, 21, 20), [](auto& i) { i.kill = 0x78c22; }),
+         {0, 0, false, 0}},
         {"one onset in 544 ticks: too few advances",
          with(everyTick(1, 21, 1), [](auto& i) { i.rhythms[0] = rhythm(4, 34, 1, 16); }),
          {0, 0, false, 0}},

@@ -339,8 +339,17 @@ TEST_F(AnalysisEditorTest, MatrixLoadsSequencerOneFromTheSharedLists)
         instance.Loop_Master_Counter = counter;
         const auto generatorBefore = instance.matrixRandom;
         std::srand(7);
+        st().flags.Euclidean_Changed[1] = false;
         editor->AutoGenerateMappedMatrix(6);
         EXPECT_EQ(std::rand(), untouched) << "the matrix drew from rand()";
+        // The playing vector and the regeneration follow at once, whether or not Beats and Steps
+        // changed (only a change sends the boxes' notices).
+        const analysis::Vector controls{editor->combo(Ctl::EuclideanBeats, 1).getSelectedId(),
+                                        editor->combo(Ctl::EuclideanSteps, 1).getSelectedId(),
+                                        editor->toggle(Ctl::EuclideanInverted, 1).getToggleState(),
+                                        editor->toggle(Ctl::EuclideanReversed, 1).getToggleState()};
+        EXPECT_TRUE(st().analysis.vectors.playing == controls);
+        EXPECT_TRUE(st().flags.Euclidean_Changed[1]);
         EXPECT_NE(instance.matrixRandom, generatorBefore);
         EXPECT_GE(instance.Matrix_Structure, 1);
         EXPECT_LE(instance.Matrix_Structure, 10);
