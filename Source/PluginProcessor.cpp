@@ -1,6 +1,7 @@
 #include "PluginProcessor.h"
 
 #include "PluginEditor.h"
+#include "instance/SavedStates.h"
 #include "instance/StateChunkCheck.h"
 
 #include <algorithm>
@@ -30,6 +31,7 @@ TolvaneProcessor::TolvaneProcessor()
     sequencer = std::make_unique<gyrelles::Sequencer>(rawParameters.data(), cells);
     blockOutput = std::make_unique<gyrelles::BlockOutput>();
     reserveOutput();
+    morph = std::make_unique<gyrelles::MorphDriver>(parameters, instance.morph);
 }
 
 TolvaneProcessor::~TolvaneProcessor() = default;
@@ -335,6 +337,7 @@ void TolvaneProcessor::getStateInformation(juce::MemoryBlock& destData)
             child->setAttribute("value",
                                 gyrelles::parameterTable()[static_cast<std::size_t>(index)].defaultValue);
     }
+    gyrelles::writeInstanceStates(*xml, instance);
     copyXmlToBinary(*xml, destData);
 }
 
@@ -352,6 +355,7 @@ void TolvaneProcessor::setStateInformation(const void* data, int sizeInBytes)
         return;
     restoreParameters(*xml, parameterObjects);
     instance.noteStateRestored();
+    gyrelles::restoreInstanceStates(instance, *morph, gyrelles::takeInstanceStates(*xml));
 }
 
 bool TolvaneProcessor::parametersAtDefaults() const

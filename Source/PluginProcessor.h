@@ -8,6 +8,7 @@
 #include "engine/ParameterTable.h"
 #include "engine/Sequencer.h"
 #include "instance/InstanceState.h"
+#include "instance/MorphDriver.h"
 
 // The plug-in's audio processor: a MIDI effect that follows the host transport and emits the
 // sequencer's notes. It owns the parameter state, the engine and the display cells the editor reads.
@@ -61,6 +62,8 @@ public:
 
     // What this instance keeps for its editors beside the parameters (message thread only).
     gyrelles::InstanceState& instanceState() { return instance; }
+    // The stored states' and the morph's way to the parameters (message thread).
+    gyrelles::MorphDriver& morphDriver() { return *morph; }
     // Whether every parameter still holds its default value.
     bool parametersAtDefaults() const;
 
@@ -75,6 +78,7 @@ private:
     std::array<juce::RangedAudioParameter*, gyrelles::kNumParameters> parameterObjects{};
     std::unique_ptr<gyrelles::Sequencer> sequencer;
     std::unique_ptr<gyrelles::BlockOutput> blockOutput;
+
     // The block's MIDI output goes to the host through buffers reserved off the audio thread
     // (handOver): `spareOutput` until the host holds its storage, `passedInput` for the incoming
     // events a block passes on.
@@ -85,6 +89,7 @@ private:
     const juce::uint8* spareStorage = nullptr;    // spareOutput's reserved storage, while it has it
     const juce::uint8* storageWithHost = nullptr; // that storage once swapped into the host's buffer
     gyrelles::InstanceState instance;
+    std::unique_ptr<gyrelles::MorphDriver> morph; // after the state it drives, so it goes first
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(TolvaneProcessor)
 };

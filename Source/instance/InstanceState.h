@@ -4,6 +4,7 @@
 // as the processor that owns it, so it survives closing and reopening the editor, and a second
 // instance in the same host has its own. Message thread only.
 
+#include "instance/MorphInstance.h"
 #include "random/RandomSource.h"
 
 #include <random>
@@ -39,6 +40,10 @@ public:
     // this instance's own, shared with nothing (not the audio thread, not another instance).
     int Matrix_Structure = 0;
     std::minstd_rand matrixRandom{1};
+
+    // The three stored states, the indicator, its rest on a corner, the morph options and the
+    // animation (instance/MorphInstance.h).
+    MorphInstance morph;
 
     // The editor's randomiser draws from this instance's own source, never from one the audio
     // thread or another instance uses; a fresh instance starts it from the same fixed seed.

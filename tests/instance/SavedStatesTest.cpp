@@ -1,0 +1,369 @@
+// The stored states in the saved project and the morph driven by the parameters, through the
+// processor: no editor.
+
+#include "instance/SavedStates.h"
+#include "PluginProcessor.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <stdexcept>
+#include <thread>
+
+using namespace gyrelles;
+
+namespace
+{
+
+void pump()
+{
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
+}
+
+void setPlain(TolvaneProcessor& p, const std::string& id, float plain)
+{
+    auto* param = p.parameters.getParameter(id);
+    ASSERT_NE(param, nullptr) << id;
+    param->setValueNotifyingHost(param->convertTo0to1(plain));
+}
+
+float plain(TolvaneProcessor& p, const std::string& id)
+{
+    return p.parameters.getRawParameterValue(id)->load();
+}
+
+std::vector<float> parameterValues(TolvaneProcessor& p)
+{
+    std::vector<float> values;
+    for (const auto& entry : parameterTable())
+        values.push_back(plain(p, entry.id));
+    return values;
+}
+
+juce::MemoryBlock chunkOf(TolvaneProcessor& p)
+{
+    juce::MemoryBlock chunk;
+    p.getStateInformation(chunk);
+    return chunk;
+}
+
+void restore(TolvaneProcessor& p, const juce::MemoryBlock& chunk)
+{
+    p.setStateInformation(chunk.getData(), static_cast<int>(chunk.getSize()));
+}
+
+std::unique_ptr<juce::XmlElement> xmlOf(const juce::MemoryBlock& chunk)
+{
+    return juce::AudioProcessor::getXmlFromBinary(chunk.getData(), static_cast<int>(chunk.getSize()));
+}
+
+juce::MemoryBlock chunkFromXml(const juce::XmlElement& xml)
+{
+    juce::MemoryBlock chunk;
+    juce::AudioProcessor::copyXmlToBinary(xml, chunk);
+    return chunk;
+}
+
+// Three states that differ in a blended and a switched item.
+void giveDistinctStates(TolvaneProcessor& p)
+{
+    morph::StoredState s1, s2, s3;
+    s1.GateLength = 3000;
+    s2.GateLength = 1000;
+    s3.GateLength = 1000;
+    s1.SequencerHumanise = 60;
+    s2.SequencerRange = 64.5f;
+    s2.VelocityMute[3] = 1.0f;
+    s3.ES[2] = {3, 13, 5, 2, 16, true, false};
+    for (int n : {3, 4, 5, 6})
+        s2.Kill[static_cast<std::size_t>(n)] = true;
+    auto& m = p.instanceState().morph;
+    m.setStoredState(1, s1);
+    m.setStoredState(2, s2);
+    m.setStoredState(3, s3);
+}
+
+void expectSameStates(TolvaneProcessor& a, TolvaneProcessor& b)
+{
+    for (int k = 1; k <= 3; ++k)
+        EXPECT_EQ(a.instanceState().morph.storedState(k), b.instanceState().morph.storedState(k))
+            << "state " << k;
+}
+
+// Counts what reaches the host: value changes and gesture ends per parameter index.
+struct HostLog : juce::AudioProcessorListener
+{
+    std::map<int, int> changes, gestureBegins, gestureEnds;
+    void audioProcessorParameterChanged(juce::AudioProcessor*, int index, float) override
+    {
+        ++changes[index];
+    }
+    void audioProcessorChanged(juce::AudioProcessor*, const ChangeDetails&) override {}
+    void audioProcessorParameterChangeGestureBegin(juce::AudioProcessor*, int index) override
+    {
+        ++gestureBegins[index];
+    }
+    void audioProcessorParameterChangeGestureEnd(juce::AudioProcessor*, int index) override
+    {
+        ++gestureEnds[index];
+    }
+    int total() const
+    {
+        int n = 0;
+        for (const auto& c : changes)
+            n += c.second;
+        return n;
+    }
+};
+
+// Item i of a STATE's values replaced by `text` (or dropped when empty).
+void setValueToken(juce::XmlElement& state, int i, const juce::String& text)
+{
+    auto tokens = juce::StringArray::fromTokens(state.getStringAttribute("values"), " ", "");
+    if (text.isEmpty())
+        tokens.remove(i);
+    else
+        tokens.set(i, text);
+    state.setAttribute("values", tokens.joinIntoString(" "));
+}
+
+juce::XmlElement& stateChild(juce::XmlElement& g, int n)
+{
+    for (auto* child : g.getChildIterator())
+        if (child->getIntAttribute("n") == n)
+            return *child;
+    throw std::runtime_error("no state " + std::to_string(n));
+}
+
+} // namespace
+
+// The chunk carries the three states after the parameters; a fresh instance restores all 191
+// parameters and the states from it, and neither the restore nor the message loop afterwards
+// morphs or loads anything.
+TEST(SavedStates, ChunkRestoresParametersAndStatesInAFreshInstance)
+{
+    TolvaneProcessor source;
+    giveDistinctStates(source);
+    source.instanceState().morph.options.excludeRhythm = true;
+    source.instanceState().morph.Gyrelle_Solo = false;
+    source.instanceState().Randomisation_Level = 3;
+    const std::pair<const char*, float> values[] = {{"Sequencer_Morph_X", 20}, {"Sequencer_Morph_Y", 70},
+                                                    {"midiControl3", 4321},    {"midiControl8", 60.5f},
+                                                    {"EuclideanBeats_2", 9},   {"midiSequencer7", 1},
+                                                    {"Morph_Sensitivity", 70}};
+    for (const auto& [id, value] : values)
+        setPlain(source, id, value);
+    source.morphDriver().stateRestored(); // the values above are the project, not a move
+    const auto chunk = chunkOf(source);
+
+    const auto xml = xmlOf(chunk);
+    ASSERT_NE(xml, nullptr);
+    EXPECT_EQ(xml->getChildElement(191)->getTagName(), "GYRELLES");
+    EXPECT_EQ(xml->getChildElement(191)->getNumChildElements(), 3);
+    EXPECT_EQ(xml->getChildElement(190)->getTagName(), "PARAM");
+
+    TolvaneProcessor fresh;
+    restore(fresh, chunk);
+    pump();
+    EXPECT_EQ(parameterValues(fresh), parameterValues(source));
+    expectSameStates(fresh, source);
+    const auto& m = fresh.instanceState().morph;
+    EXPECT_TRUE(m.options.excludeRhythm);
+    EXPECT_FALSE(m.Gyrelle_Solo);
+    EXPECT_EQ(fresh.instanceState().Randomisation_Level, 3);
+    EXPECT_EQ(m.storedState(1).SequencerHumanise, 60);
+    EXPECT_EQ(m.storedState(2).SequencerRange, 64.5f);
+    EXPECT_EQ(m.storedState(2).VelocityMute[3], 1.0f);
+
+    // Saved again, the chunk is the same.
+    EXPECT_EQ(chunkOf(fresh), chunk);
+}
+
+// A reader that binds PARAM children only, as every earlier build does, loads the new chunk.
+TEST(SavedStates, OldReaderLoadsTheNewChunk)
+{
+    TolvaneProcessor source;
+    giveDistinctStates(source);
+    setPlain(source, "midiPitch3", 17);
+    setPlain(source, "EuclideanType_4", 3);
+    setPlain(source, "midiSequencer40", 1);
+    const auto chunk = chunkOf(source);
+
+    TolvaneProcessor old;
+    const auto xml = xmlOf(chunk);
+    ASSERT_NE(xml, nullptr);
+    ASSERT_NE(xml->getChildByName("GYRELLES"), nullptr);
+    old.parameters.replaceState(juce::ValueTree::fromXml(*xml));
+    EXPECT_EQ(parameterValues(old), parameterValues(source));
+}
+
+// A damaged GYRELLES child counts as absent: the parameters are restored as saved, the states are
+// filled from them, nothing else is written. Values out of range are no damage: they are clamped.
+TEST(SavedStates, DamagedChildChangesNothingElse)
+{
+    TolvaneProcessor source;
+    giveDistinctStates(source);
+    setPlain(source, "midiControl3", 5000);
+    setPlain(source, "midiPitch2", 40);
+    const auto good = chunkOf(source);
+    namespace item = morph::item;
+    using Mutation = std::function<void(juce::XmlElement&)>;
+    struct Case
+    {
+        const char* name;
+        Mutation mutate;
+        bool readable;
+    };
+    const auto token = [](int state, int i, const char* text)
+    { return [=](juce::XmlElement& g) { setValueToken(stateChild(g, state), i, text); }; };
+    const Case cases[] = {
+        {"version 2", [](auto& g) { g.setAttribute("version", 2); }, false},
+        {"no version", [](auto& g) { g.removeAttribute("version"); }, false},
+        {"state 3 missing", [](auto& g) { g.removeChildElement(&stateChild(g, 3), true); }, false},
+        {"state 1 twice", [](auto& g) { stateChild(g, 2).setAttribute("n", 1); }, false},
+        {"state 4", [](auto& g) { stateChild(g, 3).setAttribute("n", 4); }, false},
+        {"state number text", [](auto& g) { stateChild(g, 3).setAttribute("n", "three"); }, false},
+        {"no values", [](auto& g) { stateChild(g, 1).removeAttribute("values"); }, false},
+        {"a word", token(1, item::SequencerHumanise, "sixty"), false},
+        {"inf", token(2, item::SequencerHumanise, "inf"), false},
+        {"nan", token(3, item::SequencerHumanise, "nan"), false},
+        {"trailing text", token(1, item::SequencerHumanise, "60x"), false},
+        {"one item short", token(1, item::VelocityMute(8), ""), false},
+        {"one item more", token(1, item::VelocityMute(8), "0 1"), false},
+        {"double space", token(1, item::GateLength, " 3000"), false},
+        {"states replaced", [](auto& g) { g.deleteAllChildElements(); }, false},
+        {"huge gate", token(1, item::GateLength, "1e30"), true},
+        {"beats -26", token(1, item::ES(1, item::Beats), "-26"), true},
+        {"odd indicator", [](auto& g) { g.setAttribute("indicatorX", "-1e20"); }, true},
+        {"odd options", [](auto& g) { g.setAttribute("MorphMode", "maybe"); }, true},
+    };
+    for (const auto& c : cases)
+    {
+        auto xml = xmlOf(good);
+        c.mutate(*xml->getChildByName("GYRELLES"));
+        TolvaneProcessor p;
+        restore(p, chunkFromXml(*xml));
+        pump();
+        EXPECT_EQ(parameterValues(p), parameterValues(source)) << c.name;
+        const auto& m = p.instanceState().morph;
+        if (c.readable)
+        {
+            EXPECT_EQ(m.storedState(2), source.instanceState().morph.storedState(2)) << c.name;
+            EXPECT_LE(m.storedState(1).GateLength, 9000) << c.name;
+            EXPECT_GE(m.storedState(1).ES[1].Beats, 2) << c.name;
+            EXPECT_GE(m.currentX_i, morph::padGeometry().T1_x3) << c.name;
+            EXPECT_TRUE(m.options.morphMode) << c.name;
+        }
+        else
+            for (int k = 1; k <= 3; ++k)
+            {
+                EXPECT_EQ(m.storedState(k).GateLength, 5000) << c.name;
+                EXPECT_EQ(m.storedState(k).Pitch[2], 40) << c.name;
+            }
+    }
+}
+
+// A project saved before the states were saved: the states come from its parameters, and no
+// parameter is written beyond what the chunk restores.
+TEST(SavedStates, ChunkWithoutStatesFillsThemWithoutWriting)
+{
+    TolvaneProcessor source;
+    setPlain(source, "midiControl5", 64.5f);
+    setPlain(source, "Sequencer_Morph_X", 10);
+    auto xml = xmlOf(chunkOf(source));
+    xml->deleteAllChildElementsWithTagName("GYRELLES");
+    const auto oldChunk = chunkFromXml(*xml);
+
+    TolvaneProcessor p;
+    giveDistinctStates(p);
+    restore(p, oldChunk);
+    HostLog log;
+    p.addListener(&log);
+    restore(p, oldChunk);
+    pump();
+    p.removeListener(&log);
+    EXPECT_EQ(log.total(), 0);
+    for (int k = 1; k <= 3; ++k)
+        EXPECT_EQ(p.instanceState().morph.storedState(k).SequencerRange, 64.5f) << k;
+    EXPECT_TRUE(p.instanceState().morph.Gyrelle_Solo);
+}
+
+TEST(SavedStates, TwoInstancesKeepSeparateStates)
+{
+    TolvaneProcessor a, b;
+    giveDistinctStates(a);
+    setPlain(b, "midiPitch1", 5);
+    b.instanceState().morph.store(2, b.morphDriver());
+    EXPECT_EQ(b.instanceState().morph.storedState(2).Pitch[1], 5);
+    EXPECT_EQ(a.instanceState().morph.storedState(2).GateLength, 1000);
+    EXPECT_EQ(b.instanceState().morph.storedState(2).GateLength, 3000);
+    EXPECT_EQ(a.instanceState().morph.storedState(2).Pitch[1], 0);
+
+    restore(b, chunkOf(a));
+    expectSameStates(a, b);
+    b.instanceState().morph.store(1, b.morphDriver());
+    EXPECT_NE(a.instanceState().morph.storedState(1), b.instanceState().morph.storedState(1));
+}
+
+// Host automation of the morph position, from the audio thread and with no editor, morphs; a
+// restored project with another morph position does not.
+TEST(SavedStates, AutomationMorphsRestoringDoesNot)
+{
+    TolvaneProcessor p;
+    setPlain(p, "Sequencer_Morph_X", 30);
+    setPlain(p, "Sequencer_Morph_Y", 50.1f); // with X 50: pixel (438, 201)
+    auto chunkAt30 = chunkOf(p);
+    restore(p, chunkAt30);
+    giveDistinctStates(p);
+    pump();
+    EXPECT_EQ(plain(p, "midiControl3"), 3000.0f);
+
+    std::thread automation([&p] { setPlain(p, "Sequencer_Morph_X", 50); });
+    automation.join();
+    pump();
+    EXPECT_EQ(plain(p, "midiControl3"), 2000.0f); // Aa 50: 3000 - 2000 * 50 / 100
+    EXPECT_EQ(plain(p, "midiSequencer3"), 1.0f);
+    EXPECT_EQ(plain(p, "midiControl8"), 40.0f); // 60 - 40 * 50 / 100
+    EXPECT_FALSE(p.instanceState().morph.Gyrelle_Solo);
+
+    // A project saved at X 30 with other values: restored as saved, not morphed.
+    TolvaneProcessor q;
+    setPlain(q, "Sequencer_Morph_X", 30);
+    setPlain(q, "midiControl3", 7000);
+    auto other = xmlOf(chunkOf(q));
+    auto ours = xmlOf(chunkOf(p));
+    other->removeChildElement(other->getChildByName("GYRELLES"), true);
+    other->addChildElement(new juce::XmlElement(*ours->getChildByName("GYRELLES")));
+    restore(p, chunkFromXml(*other));
+    pump();
+    EXPECT_EQ(plain(p, "midiControl3"), 7000.0f);
+    EXPECT_EQ(plain(p, "Sequencer_Morph_X"), 30.0f);
+}
+
+// The morph writes each changed parameter once, as a complete gesture; a held drag gesture keeps
+// the morph position's writes inside it until released.
+TEST(SavedStates, GesturesAroundMorphWrites)
+{
+    TolvaneProcessor p;
+    giveDistinctStates(p);
+    HostLog log;
+    p.addListener(&log);
+    auto& driver = p.morphDriver();
+    auto& m = p.instanceState().morph;
+    driver.holdGesture(MorphDriver::Holder::Drag, true);
+    m.moveTo(50, 40, driver);
+    m.moveTo(50, 45, driver);
+    m.moveTo(50, 50, driver);
+    EXPECT_EQ(log.gestureEnds[param::morphY], 0);
+    driver.holdGesture(MorphDriver::Holder::Drag, false);
+    pump();
+    p.removeListener(&log);
+
+    EXPECT_EQ(log.gestureBegins[param::morphY], 1);
+    EXPECT_EQ(log.gestureEnds[param::morphY], 1);
+    EXPECT_EQ(log.changes[param::morphY], 3);
+    const int gate = parameterIndex("midiControl3");
+    EXPECT_EQ(log.gestureBegins[gate], log.changes[gate]);
+    EXPECT_EQ(log.gestureEnds[gate], log.changes[gate]);
+    EXPECT_EQ(log.changes[parameterIndex("midiSequencer1")], 0);
+}
