@@ -1,6 +1,7 @@
 #include "PluginEditor.h"
 
 #include "PluginProcessor.h"
+#include "editor/MorphPad.h"
 
 using namespace gyrelles::editor;
 
@@ -28,6 +29,7 @@ TolvaneProcessorEditor::TolvaneProcessorEditor(TolvaneProcessor& p, juce::AudioP
 TolvaneProcessorEditor::~TolvaneProcessorEditor()
 {
     stopTimer();
+    releasePad(*this);
 }
 
 void TolvaneProcessorEditor::addLabels()
@@ -180,9 +182,3 @@ void TolvaneProcessorEditor::timerCallback()
 {
     timerTick();
 }
-
-// The morph pad's mouse handling lives with the pad.
-void TolvaneProcessorEditor::mouseMove(const juce::MouseEvent&) {}
-void TolvaneProcessorEditor::mouseDown(const juce::MouseEvent&) {}
-void TolvaneProcessorEditor::mouseDrag(const juce::MouseEvent&) {}
-void TolvaneProcessorEditor::mouseUp(const juce::MouseEvent&) {}

@@ -138,6 +138,7 @@ public:
     int checkMute(int step);
     void Randomizer(int);
     void LoadValuesForPatch(int state);
+    void StoreValuesForPatch(int state);
     void Indicator_Moving(int x, int y);
     void Adjust_Auto_FrameRate();
     void checkCroppedView_All();

@@ -6,6 +6,8 @@
 // saved (a new editor starts afresh on page 0).
 
 #include "analysis/SequenceCommands.h"
+#include "morph/MorphRules.h"
+
 #include "editor/AnalysisModel.h"
 
 #include <array>
@@ -155,6 +157,12 @@ struct EditorState
     int Current_Vector_Beats = 0;
     int Current_Vector_Steps = 0;
     int Current_Vector_Selected = 0;
+
+    // The morph options ("Morph Mode", "Exclude Rhythm Morph", the overrides) and Gyrelle_Solo as
+    // this editor last showed them: a difference is a change made in the editor, which goes to the
+    // instance; otherwise the editor shows the instance's.
+    morph::MorphOptions morphOptionsShown;
+    bool soloShown = true;
 
     // The rhythm analysis: vectors, patterns, listings and simulation (editor/AnalysisModel.h).
     AnalysisModel analysis;

@@ -7,6 +7,7 @@
 #include "PluginProcessor.h"
 #include "analysis/CycleLength.h"
 #include "editor/Analysis.h"
+#include "editor/MorphPad.h"
 #include "editor/PageLogic.h"
 
 using namespace gyrelles::editor;
@@ -36,6 +37,7 @@ void TolvaneProcessorEditor::timerTick()
     st.flags.SequencerLiveCheck_Active = true;
     st.flags.VelocityLiveCheck_Active = true;
     st.Auto_Moving_On = toggle(Ctl::Animation).getToggleState();
+    animationTick(*this);
 
     frameUpdate();
 }
@@ -63,6 +65,7 @@ void TolvaneProcessorEditor::frameUpdate()
             pageToggleOn[static_cast<std::size_t>(page)] = toggle(Ctl::PageToggle, page).getToggleState();
         switchPages(st.pages, pageToggleOn, [this] { page_Visibility(); });
     }
+    syncMorph(*this);
 
     // 5: the morph sensitivity belongs to page 0.
     const bool page0 = st.pages.shows(0);

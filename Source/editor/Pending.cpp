@@ -5,7 +5,3 @@
 #include "PluginEditor.h"
 
 using namespace gyrelles::editor;
-
-void TolvaneProcessorEditor::LoadValuesForPatch(int) {}
-void TolvaneProcessorEditor::Indicator_Moving(int, int) {}
-void TolvaneProcessorEditor::Adjust_Auto_FrameRate() {}

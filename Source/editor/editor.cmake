@@ -15,6 +15,8 @@ target_sources(Gyrelles PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/SequenceCommands.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Randomiser.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ParallelCopies.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/MorphPad.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Mouse.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Analysis.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Pending.cpp)
 
