@@ -1,14 +1,17 @@
 // The randomiser: the "randomizer" box, the morph pad's randomise rings and the first frame of a
 // fresh instance call `Randomizer` with a box id. The draws are plain functions (Source/random/)
 // over the instance's own source; this file writes what they return onto the controls, each control
-// once, and the attachments pass the values on to the parameters.
+// once, and the attachments pass the values on to the parameters. Generating the stored states
+// fills the instance's three states as values and loads the first.
 
 #include "PluginEditor.h"
 #include "PluginProcessor.h"
+#include "morph/StoredState.h"
 #include "random/Randomise.h"
 
 using namespace gyrelles::editor;
 namespace rnd = gyrelles::random;
+namespace morph = gyrelles::morph;
 
 namespace
 {
@@ -30,14 +33,21 @@ void setToggle(juce::ToggleButton& button, bool on)
     button.setToggleState(on, juce::sendNotificationSync);
 }
 
-void applyPitchRow(TolvaneProcessorEditor& e, const rnd::PitchRow& row)
+// The quantiser's pitch classes of a row and the quantiser on: part of the setting, but not of a
+// stored state.
+void applyPitchRowOutsideStates(TolvaneProcessorEditor& e, const rnd::PitchRow& row)
 {
-    for (int step = 1; step <= 21; ++step)
-        setQueued(e.slider(Ctl::PitchSlider, step), row.pitch[static_cast<std::size_t>(step)]);
     for (int pitchClass = 1; pitchClass <= 12; ++pitchClass)
         setToggle(e.toggle(Ctl::QuantiserToggle, pitchClass),
                   row.quantiser[static_cast<std::size_t>(pitchClass)]);
     setToggle(e.toggle(Ctl::QuantiserOn), true);
+}
+
+void applyPitchRow(TolvaneProcessorEditor& e, const rnd::PitchRow& row)
+{
+    for (int step = 1; step <= 21; ++step)
+        setQueued(e.slider(Ctl::PitchSlider, step), row.pitch[static_cast<std::size_t>(step)]);
+    applyPitchRowOutsideStates(e, row);
 }
 
 void applySequencer(TolvaneProcessorEditor& e, const rnd::SequencerSettings& s)
@@ -87,20 +97,78 @@ void apply(TolvaneProcessorEditor& e, const rnd::Randomisation& r)
         applyRhythm(e, *r.rhythm);
 }
 
-// The automatic generation of the stored states: state 1 is the setting on the controls (after a
-// full randomisation when three are generated), states 2 and 3 its variations. The controls end
-// showing state 1.
+// What a randomisation sets of the items a stored state holds.
+void overlayVelocity(morph::StoredState& s, const rnd::VelocitySettings& v)
+{
+    for (std::size_t step = 1; step <= 8; ++step)
+        s.Velocity[step] = static_cast<float>(v.velocity[step]);
+    s.VelocitySteps = v.velocitySteps;
+}
+
+void overlay(morph::StoredState& s, const rnd::Randomisation& r)
+{
+    if (r.pitch)
+        for (std::size_t step = 1; step <= 21; ++step)
+            s.Pitch[step] = r.pitch->pitch[step];
+    if (r.sequencer)
+    {
+        const auto& q = *r.sequencer;
+        s.SequencerSteps = q.pitchSteps;
+        s.SequencerStepSize = q.stepSizeId;
+        s.SequencerPath = q.path;
+        s.SequencerRange = static_cast<float>(q.range);
+        s.Swing = static_cast<float>(q.swing);
+        s.GateLength = q.gate;
+        s.SequencerHumanise = q.humanise;
+        s.SequencerCompress = static_cast<float>(q.pivot);
+        s.LegatoLoop = rnd::kLegatoLoopId;
+    }
+    if (r.velocity)
+        overlayVelocity(s, *r.velocity);
+    if (r.rhythm)
+        for (std::size_t n = 1; n <= 4; ++n)
+        {
+            const auto& e = r.rhythm->sequencer[n];
+            s.ES[n].Type = e.type;
+            s.ES[n].Beats = e.beats;
+            s.ES[n].Steps = e.steps;
+        }
+}
+
+// The automatic generation of the stored states: state 1 is the current setting (after a full
+// randomisation when three are generated), states 2 and 3 its variations. The three are computed
+// as values and stored, then state 1 is loaded, which writes each changed parameter once; only the
+// controls a state does not hold (the quantiser's pitch classes, "IncludePitch_LCM") are set here.
 void generateStates(TolvaneProcessorEditor& e, int count)
 {
     auto& instance = e.processor().instanceState();
-    const rnd::GenerationBase base{e.combo(Ctl::EuclideanSteps, 1).getSelectedId(),
-                                   e.combo(Ctl::EuclideanBeats, 1).getSelectedId(),
-                                   static_cast<int>(e.slider(Ctl::BarSlider, Bar::PitchSteps).getValue())};
+    auto& states = instance.morph;
+    auto& parameters = e.processor().morphDriver();
+    states.store(1, parameters);
+    auto first = states.storedState(1);
+    const rnd::GenerationBase base{first.ES[1].Steps, first.ES[1].Beats, first.SequencerSteps};
     const auto generation =
         rnd::Auto_Gen_Gyrelles(count, instance.Randomisation_Level, base, instance.randomiser);
     if (generation.full)
-        apply(e, *generation.full);
+    {
+        overlay(first, *generation.full);
+        applyPitchRowOutsideStates(e, *generation.full->pitch);
+        setToggle(e.toggle(Ctl::IncludePitch), false);
+    }
+    states.setStoredState(1, first);
+    for (int k = 2; k <= 3; ++k)
+    {
+        const auto& v = generation.variations[static_cast<std::size_t>(k - 2)];
+        auto variation = first;
+        variation.ES[1].Steps = v.steps1Id;
+        variation.SequencerSteps = v.pitchSteps;
+        overlayVelocity(variation, v.velocity);
+        states.setStoredState(k, variation);
+    }
     instance.Randomisation_Level = generation.levelAfter;
+    states.load(1, parameters);
+    if (generation.full && !e.state().Load_Base_Vectors_Active)
+        e.Load_Base_Vector(2);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // generates; copies between parallel pitch steps follow the user's own gestures only.
 #include "EditorFixture.h"
 
+#include "morph/StoredState.h"
 #include "random/Randomise.h"
 
 #include <algorithm>
@@ -153,6 +154,62 @@ TEST_F(RandomiserEditorTest, RandomiseAllWritesEveryDrawnValueToItsControl)
                         static_cast<float>(r.pitch->pitch[static_cast<std::size_t>(step)]));
 }
 
+// A randomise ring of the morph pad changes the current setting only: no stored state changes.
+TEST_F(RandomiserEditorTest, RandomiseAllStoresNothing)
+{
+    auto& states = processor->instanceState().morph;
+    const std::array<gyrelles::morph::StoredState, 3> before{states.storedState(1), states.storedState(2),
+                                                             states.storedState(3)};
+    const float beats = plain(*processor, "EuclideanBeats_2");
+    editor->Randomizer(17);
+    pump();
+    for (int k = 1; k <= 3; ++k)
+        EXPECT_EQ(states.storedState(k), before[static_cast<std::size_t>(k - 1)]) << k;
+    EXPECT_NE(plain(*processor, "EuclideanBeats_2"), beats);
+}
+
+// "Auto Generate 2 Gyrelles" from the setting as it is: state 2 has one pulse more in sequencer 1
+// and one pitch step less, state 3 two; each has velocities of its own; state 1 stays loaded.
+// Sequencer 1's Steps never go past its Beats (34 stays 34, never an id the box lacks).
+TEST_F(RandomiserEditorTest, AutoGenerateTwoFromTheCurrentSetting)
+{
+    struct Case
+    {
+        float beats, steps, pitchSteps;
+        int steps2, pitch2, steps3, pitch3;
+    };
+    const Case cases[] = {{16, 4, 8, 5, 7, 6, 6}, {34, 34, 8, 34, 7, 34, 6}, {12, 11, 21, 12, 20, 12, 19}};
+    for (const auto& c : cases)
+    {
+        setPlain(*processor, "EuclideanBeats_1", c.beats);
+        setPlain(*processor, "EuclideanSteps_1", c.steps);
+        setPlain(*processor, "midiControl2", c.pitchSteps);
+        setPlain(*processor, "midiPitch6", 66);
+        setPlain(*processor, "midiVolume4", 33);
+        pump();
+        editor->Randomizer(19);
+        pump();
+        const auto& states = processor->instanceState().morph;
+        const auto first = states.storedState(1);
+        EXPECT_EQ(first.ES[1].Steps, static_cast<int>(c.steps));
+        EXPECT_EQ(first.SequencerSteps, static_cast<int>(c.pitchSteps));
+        EXPECT_FLOAT_EQ(first.Velocity[4], 33.0f);
+        const std::pair<int, int> expected[] = {{c.steps2, c.pitch2}, {c.steps3, c.pitch3}};
+        for (int k = 2; k <= 3; ++k)
+        {
+            const auto state = states.storedState(k);
+            EXPECT_EQ(state.ES[1].Steps, expected[k - 2].first) << "state " << k << " beats " << c.beats;
+            EXPECT_EQ(state.SequencerSteps, expected[k - 2].second) << "state " << k;
+            EXPECT_EQ(state.Pitch[6], 66) << "state " << k;
+            EXPECT_NE(state.Velocity, first.Velocity) << "state " << k;
+        }
+        EXPECT_FLOAT_EQ(plain(*processor, "EuclideanSteps_1"), c.steps);
+        EXPECT_FLOAT_EQ(plain(*processor, "midiControl2"), c.pitchSteps);
+        EXPECT_FLOAT_EQ(plain(*processor, "midiVolume4"), 33.0f);
+        EXPECT_EQ(id(Ctl::EuclideanSteps, 1), static_cast<int>(c.steps));
+    }
+}
+
 // A fresh instance's first editor generates from the instance's fixed seed; a restored one draws
 // nothing and writes nothing.
 TEST(RandomiserFirstFrame, OnlyAFreshInstanceGenerates)
@@ -177,6 +234,20 @@ TEST(RandomiserFirstFrame, OnlyAFreshInstanceGenerates)
                         static_cast<float>(generation.full->pitch->pitch[static_cast<std::size_t>(step)]));
     EXPECT_FLOAT_EQ(plain(fresh, "EuclideanBeats_1"),
                     static_cast<float>(generation.full->rhythm->sequencer[1].beats));
+    // The three states: the loaded first one and its two variations.
+    const auto& states = fresh.instanceState().morph;
+    const auto first = states.storedState(1);
+    EXPECT_EQ(first.Pitch[7], generation.full->pitch->pitch[7]);
+    EXPECT_EQ(first.SequencerSteps, generation.full->sequencer->pitchSteps);
+    for (int k = 2; k <= 3; ++k)
+    {
+        const auto& v = generation.variations[static_cast<std::size_t>(k - 2)];
+        const auto state = states.storedState(k);
+        EXPECT_EQ(state.ES[1].Steps, v.steps1Id) << k;
+        EXPECT_EQ(state.SequencerSteps, v.pitchSteps) << k;
+        EXPECT_FLOAT_EQ(state.Velocity[3], static_cast<float>(v.velocity.velocity[3])) << k;
+        EXPECT_EQ(state.Pitch, first.Pitch) << k;
+    }
 
     juce::MemoryBlock chunk;
     TolvaneProcessor().getStateInformation(chunk);
