@@ -166,7 +166,7 @@ void generateStates(TolvaneProcessorEditor& e, int count)
         states.setStoredState(k, variation);
     }
     instance.Randomisation_Level = generation.levelAfter;
-    states.load(1, parameters);
+    e.LoadValuesForPatch(1);
     if (generation.full && !e.state().Load_Base_Vectors_Active)
         e.Load_Base_Vector(2);
 }
