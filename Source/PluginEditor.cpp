@@ -20,6 +20,7 @@ TolvaneProcessorEditor::TolvaneProcessorEditor(TolvaneProcessor& p, juce::AudioP
     applyLooks(false);
     applyInitialStates();
     bindControls();
+    showParameterValues();
     installHandlers();
     setSize(875, 500);
     page_Visibility();
@@ -106,6 +107,37 @@ void TolvaneProcessorEditor::bindControls()
         case Kind::Toggle:
             toggles[slot].attachment =
                 std::make_unique<ButtonAttachment>(valueTreeState, entry.name, toggles[slot].control);
+            break;
+        }
+    }
+}
+
+// The attachments show their parameters' values at once only when the editor is built on the
+// message thread; a host may build it on another thread, and then their first updates arrive
+// later, in no set order, after the handlers exist, and a handler would correct one value against
+// another not yet shown. So every bound control takes its parameter's value here, silently; the
+// late updates then find nothing to change.
+void TolvaneProcessorEditor::showParameterValues()
+{
+    for (const auto& entry : controlTable())
+    {
+        if (!namesParameter(entry))
+            continue;
+        auto* parameter = valueTreeState.getParameter(entry.name);
+        const float value = parameter->convertFrom0to1(parameter->getValue());
+        const auto slot = static_cast<std::size_t>(entry.slot);
+        switch (entry.kind)
+        {
+        case Kind::Label:
+            break;
+        case Kind::Combo:
+            combos[slot].control.setSelectedId(static_cast<int>(value), juce::dontSendNotification);
+            break;
+        case Kind::Slider:
+            sliders[slot].control.setValue(value, juce::dontSendNotification);
+            break;
+        case Kind::Toggle:
+            toggles[slot].control.setToggleState(value >= 0.5f, juce::dontSendNotification);
             break;
         }
     }

@@ -192,6 +192,7 @@ private:
     void addControls();
     bool namesParameter(const gyrelles::editor::ControlSpec& entry) const;
     void bindControls();
+    void showParameterValues();
     void applyControlProperties();
     void applyLooks(bool constructorLooks);
     void placeControls();

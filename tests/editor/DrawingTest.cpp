@@ -305,7 +305,10 @@ TEST_F(DrawingTest, RenderedPixels)
     ASSERT_EQ(w, 47);
     auto image = render();
     EXPECT_EQ(pixel(image, 61 + 2 * w + 1, 344), 0xffccccccu);
-    EXPECT_EQ(pixel(image, 61 + 2 * w + 1, 420), 0xffccccccu);
+    // The pitch row is idle while the pitch sequence is not counted.
+    editor->toggle(Ctl::IncludePitch).setToggleState(false, juce::dontSendNotification);
+    frame();
+    EXPECT_EQ(pixel(render(), 61 + 2 * w + 1, 395), 0xffccccccu);
     EXPECT_NE(pixel(image, 61 + 3 * w + 1, 344), 0xffccccccu);
     EXPECT_NE(pixel(image, 61 + 2 * w + w - 1, 344), 0xffccccccu); // the gap between cells
 
@@ -318,8 +321,10 @@ TEST_F(DrawingTest, RenderedPixels)
     EXPECT_EQ(pixel(image, 402, 51), 0xffffffffu);
     EXPECT_EQ(pixel(image, 611 + 36, 351), 0xff22477eu); // corner 2's store ring unlit
 
-    // Page 5: sequencer 1's rhythm (16, 4) is the playing cell; a click on (20, 5) fills it white,
+    // Page 5: sequencer 1's rhythm is the playing cell; a click on (20, 5) fills it white,
     // outlines it and picks it.
+    editor->combo(Ctl::EuclideanBeats, 1).setSelectedId(16, juce::sendNotificationSync);
+    editor->combo(Ctl::EuclideanSteps, 1).setSelectedId(4, juce::sendNotificationSync);
     showPage(5);
     auto& s = editor->state();
     s.Current_Vector_Mouse_X = 267 + 50 + 4;

@@ -20,6 +20,9 @@ protected:
     {
         editor.reset(dynamic_cast<TolvaneProcessorEditor*>(processor->createEditorIfNeeded()));
         ASSERT_NE(editor, nullptr);
+        // Tests run the frames themselves, so that nothing a timer tick does lands mid-test.
+        timerIntervalAtOpen = editor->getTimerInterval();
+        editor->stopTimer();
         pump();
     }
     // As a host does: tell the processor, then delete the editor.
@@ -62,4 +65,5 @@ protected:
 
     std::unique_ptr<TolvaneProcessor> processor = std::make_unique<TolvaneProcessor>();
     std::unique_ptr<TolvaneProcessorEditor> editor;
+    int timerIntervalAtOpen = 0;
 };

@@ -275,7 +275,9 @@ void runMessageLoop(int milliseconds)
 }
 
 // A non-default, valid value for each of the 26 bound combo boxes (an item id in the middle of
-// its list, or the next one where that is the default), and for some sliders and toggles.
+// its list, or the next one where that is the default), and for some sliders and toggles. The
+// values are a setting the editor itself could produce: pulses and offsets within the lengths, a
+// step size below the pitch step count.
 std::map<std::string, float> nonDefaultValues()
 {
     using namespace gyrelles::editor;
@@ -300,7 +302,7 @@ std::map<std::string, float> nonDefaultValues()
     values["EuclideanSteps_1"] = 3;
     values["EuclideanOffset_1"] = 2;
     const std::pair<const char*, float> others[] = {
-        {"midiPitch5", 71},       {"midiPitch21", 40},        {"midiControl2", 9},   {"midiControl3", 5000},
+        {"midiPitch5", 71},       {"midiPitch21", 40},        {"midiControl2", 21},  {"midiControl3", 5000},
         {"midiControl5", 40},     {"midiControl10", 55},      {"midiVolume3", 33},   {"midiControl7", 1},
         {"midiLegato_7", 1},      {"EuclideanInverted_2", 1}, {"midiQuantiser4", 1}, {"midiControl9", 0},
         {"Sequencer_Morph_X", 20}};

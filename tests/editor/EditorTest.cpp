@@ -61,7 +61,7 @@ TEST_F(EditorTest, HoldsEveryControlAsAChildByKind)
     EXPECT_EQ(editor->getWidth(), 875);
     EXPECT_EQ(editor->getHeight(), 500);
     EXPECT_FALSE(editor->isResizable());
-    EXPECT_EQ(editor->getTimerInterval(), 1000 / 34);
+    EXPECT_EQ(timerIntervalAtOpen, 1000 / 34);
     EXPECT_EQ(editor->getChildComponent(0)->getComponentID(),
               editor->label(Ctl::PageCaption, 0).getComponentID());
 }
@@ -85,13 +85,21 @@ TEST_F(EditorTest, EveryParameterBoundOnceAndFollowed)
             entry.isSwitch
                 ? 1.0f - entry.defaultValue
                 : (entry.defaultValue == entry.minimum + 1.0f ? entry.minimum : entry.minimum + 1.0f);
-        parameter->setValueNotifyingHost(parameter->convertTo0to1(value));
+        // The step size handler keeps the step size below the pitch step count ("ARP 2" has set
+        // it to 1 by now): give it room.
+        if (entry.id == "stepSize")
+        {
+            auto* steps = processor->parameters.getParameter("midiControl2");
+            steps->setValueNotifyingHost(steps->convertTo0to1(22.0f));
+        }
+        const float shown = entry.id == "midiControl2" ? 22.0f : value;
+        parameter->setValueNotifyingHost(parameter->convertTo0to1(shown));
         if (auto* s = dynamic_cast<juce::Slider*>(child))
-            EXPECT_NEAR(s->getValue(), value, 1.0e-3) << entry.id;
+            EXPECT_NEAR(s->getValue(), shown, 1.0e-3) << entry.id;
         else if (auto* t = dynamic_cast<juce::ToggleButton*>(child))
-            EXPECT_EQ(t->getToggleState(), value > 0.5f) << entry.id;
+            EXPECT_EQ(t->getToggleState(), shown > 0.5f) << entry.id;
         else if (auto* c = dynamic_cast<juce::ComboBox*>(child))
-            EXPECT_EQ(c->getSelectedId(), static_cast<int>(value)) << entry.id;
+            EXPECT_EQ(c->getSelectedId(), static_cast<int>(shown)) << entry.id;
         else
             ADD_FAILURE() << entry.id << " is bound to a control that cannot carry a value";
     }
@@ -166,6 +174,9 @@ TEST_F(EditorTest, ComboBindingsStoreTheItemId)
         {"stepSize", 0, 21.0f, 0}, // no item matches: nothing selected
         {"EuclideanBeats_3", 34, 34.0f, 34}, {"masterLoop", 0, 17.0f, 17},
     };
+    // The step size handler keeps the step size below the pitch step count: give it room.
+    auto* pitchSteps = processor->parameters.getParameter("midiControl2");
+    pitchSteps->setValueNotifyingHost(pitchSteps->convertTo0to1(22.0f));
     for (const auto& c : cases)
     {
         auto* box = dynamic_cast<juce::ComboBox*>(editor->findChildWithID(c.id));

@@ -5,6 +5,7 @@
 
 #include "engine/ParameterTable.h"
 
+#include <array>
 #include <vector>
 
 namespace
@@ -120,39 +121,53 @@ TEST_F(FrameUpdateTest, RandomiserWinsOverTheViewerSelector)
     EXPECT_FALSE(editor->toggle(Ctl::ActivateViewer).getToggleState());
 }
 
+// Sets the four sequencers' types and lengths (id 1 "Not Active" for an unused one) and the
+// master loop, as a host's automation would, with speeds of 1 and no offset.
+void setRhythms(TolvaneProcessor& p, std::array<int, 4> types, std::array<int, 4> lengths, int masterLoopId)
+{
+    for (int n = 1; n <= 4; ++n)
+    {
+        const auto suffix = "_" + std::to_string(n);
+        setPlain(p, ("EuclideanType" + suffix).c_str(),
+                 static_cast<float>(types[static_cast<std::size_t>(n - 1)]));
+        setPlain(p, ("EuclideanBeats" + suffix).c_str(),
+                 static_cast<float>(lengths[static_cast<std::size_t>(n - 1)]));
+        setPlain(p, ("EuclideanSteps" + suffix).c_str(), 3.0f);
+        setPlain(p, ("EuclideanSpeed" + suffix).c_str(), 1.0f);
+        setPlain(p, ("EuclideanOffset" + suffix).c_str(), 1.0f);
+    }
+    setPlain(p, "masterLoop", static_cast<float>(masterLoopId));
+}
+
 TEST_F(FrameUpdateTest, ViewerLengthAndTheLoopLengthPublishedToTheEngine)
 {
     frame();
     auto& s = editor->state();
     struct Case
     {
-        int sequencer1Type; // 1 "Not Active"
-        int masterLoopId;   // 1 "Off"
-        bool includePitch;
-        int lcm, lcmPitchPlus;
-        float published; // what lcmCell holds afterwards
+        std::array<int, 4> types;   // 1 "Not Active", 3 "Rhythm Only"
+        std::array<int, 4> lengths; // "Length in Steps"
+        int masterLoopId;           // 1 "Off"
+        float published;            // what lcmCell holds afterwards (7: untouched)
         int viewer;
     };
     const Case cases[] = {
-        {1, 1, false, 300, 40, 7.0f, 16},    // no sequencer active: nothing changes
-        {4, 1, false, 300, 40, 300.0f, 256}, // the published length is not clamped, the viewer is
-        {4, 1, true, 300, 40, 40.0f, 40},    // with the pitch sequence counted
-        {4, 9, false, 300, 40, 7.0f, 8},     // a master loop of 8: nothing published
-        {4, 1, false, 0, 0, 7.0f, 16},       // a length of 0 is never published
+        {{1, 1, 1, 1}, {16, 12, 16, 16}, 1, 7.0f, 16},     // no sequencer active: nothing changes
+        {{3, 3, 1, 1}, {16, 12, 16, 16}, 1, 48.0f, 48},    // 16 and 12 repeat together after 48
+        {{3, 3, 1, 1}, {34, 33, 16, 16}, 1, 1122.0f, 256}, // published in full, the viewer clamped
+        {{3, 3, 1, 1}, {16, 12, 16, 16}, 9, 7.0f, 8},      // a master loop of 8: nothing published
     };
     for (const auto& c : cases)
     {
-        setPlain(*processor, "EuclideanType_1", static_cast<float>(c.sequencer1Type));
-        setPlain(*processor, "masterLoop", static_cast<float>(c.masterLoopId));
-        editor->toggle(Ctl::IncludePitch).setToggleState(c.includePitch, juce::dontSendNotification);
-        s.cycles.LCM = c.lcm;
-        s.cycles.LCM_PitchPlus = c.lcmPitchPlus;
-        pump();
+        setRhythms(*processor, c.types, c.lengths, c.masterLoopId);
+        editor->toggle(Ctl::IncludePitch).setToggleState(false, juce::dontSendNotification);
+        showPage(3); // the viewer recomputes the cycle lengths
         processor->lcmCell = 7.0f;
         s.EuclideanViewer = 16;
         frame();
-        EXPECT_FLOAT_EQ(processor->lcmCell.load(), c.published) << c.sequencer1Type << " " << c.masterLoopId;
-        EXPECT_EQ(s.EuclideanViewer, c.viewer) << c.sequencer1Type << " " << c.masterLoopId;
+        EXPECT_FLOAT_EQ(processor->lcmCell.load(), c.published) << c.lengths[0] << " " << c.masterLoopId;
+        EXPECT_EQ(s.EuclideanViewer, c.viewer) << c.lengths[0] << " " << c.masterLoopId;
+        EXPECT_GE(s.viewer.cells, 1);
     }
 }
 
@@ -246,25 +261,32 @@ TEST(FrameUpdateInstances, TwoInstancesWithEditorsOpenDoNotInteract)
         dynamic_cast<TolvaneProcessorEditor*>(a.createEditorIfNeeded()));
     std::unique_ptr<TolvaneProcessorEditor> eb(
         dynamic_cast<TolvaneProcessorEditor*>(b.createEditorIfNeeded()));
-    ea->frameUpdate();
-    eb->frameUpdate();
-    for (auto* e : {&ea, &eb})
-        (*e)->combo(Ctl::MasterLoop).setSelectedId(1, juce::sendNotificationSync); // "Off"
+    for (auto* e : {ea.get(), eb.get()})
+    {
+        e->stopTimer(); // the test runs the ticks itself
+        e->frameUpdate();
+    }
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(10);
+    setRhythms(a, {3, 3, 1, 1}, {16, 12, 16, 16}, 1);
+    setRhythms(b, {3, 1, 1, 1}, {10, 16, 16, 16}, 1);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(10);
 
-    ea->toggle(Ctl::PageToggle, 3).setToggleState(true, juce::sendNotificationSync);
-    ea->state().cycles.LCM = 48;
-    eb->state().cycles.LCM = 20;
-    for (auto* e : {&ea, &eb})
-        (*e)->toggle(Ctl::IncludePitch).setToggleState(false, juce::dontSendNotification);
+    for (auto* e : {ea.get(), eb.get()})
+    {
+        e->toggle(Ctl::IncludePitch).setToggleState(false, juce::dontSendNotification);
+        e->toggle(Ctl::PageToggle, 3).setToggleState(true, juce::sendNotificationSync);
+    }
+    eb->frameUpdate();
+    eb->toggle(Ctl::PageToggle, 1).setToggleState(true, juce::sendNotificationSync);
     for (int i = 0; i < 5; ++i)
     {
         ea->timerTick();
         eb->timerTick();
     }
     EXPECT_EQ(ea->state().pages.current(), 3);
-    EXPECT_EQ(eb->state().pages.current(), 0);
+    EXPECT_EQ(eb->state().pages.current(), 1);
     EXPECT_FLOAT_EQ(a.lcmCell.load(), 48.0f);
-    EXPECT_FLOAT_EQ(b.lcmCell.load(), 20.0f);
+    EXPECT_FLOAT_EQ(b.lcmCell.load(), 10.0f);
     EXPECT_FALSE(eb->combo(Ctl::EuclideanType, 1).isVisible());
     EXPECT_TRUE(ea->combo(Ctl::EuclideanType, 1).isVisible());
 
