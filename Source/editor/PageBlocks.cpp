@@ -5,6 +5,7 @@
 
 #include "PluginEditor.h"
 #include "analysis/VectorGridColours.h"
+#include "editor/AnalysisModel.h"
 #include "editor/Background.h"
 
 using namespace gyrelles::editor;
@@ -179,20 +180,17 @@ void TolvaneProcessorEditor::sequencerSettingVisibility()
     slider(Ctl::BarSlider, Bar::PitchSteps).setVisible(st.pages.shows(2) || settings);
 }
 
-// The page-5 grid's colours and the cell a click picks. The relation tables and the base, group
-// and playing vectors come with the rhythm analysis; until then the grid is drawn from empty
-// tables, with sequencer 1's rhythm as the playing and base vector.
+// The page-5 grid's colours and the cell a click picks, from the rhythm analysis: the listing's
+// marks and strengths, and the playing, base and group vectors.
 void TolvaneProcessorEditor::updateGrid()
 {
     gyrelles::analysis::VectorGridInput in;
+    fillGridInput(st.analysis, in);
     in.mode = combo(Ctl::SubSets).getSelectedId();
     in.KMap_A_Selected = st.KMap_A_Selected;
     in.KMap_B_Selected = st.KMap_B_Selected;
     in.kMap1On = toggle(Ctl::KMapToggle, 1).getToggleState();
     in.kMap2On = toggle(Ctl::KMapToggle, 2).getToggleState();
-    in.playing = {combo(Ctl::EuclideanBeats, 1).getSelectedId(),
-                  combo(Ctl::EuclideanSteps, 1).getSelectedId()};
-    in.base = in.playing;
     in.mouseX = st.Current_Vector_Mouse_X;
     in.mouseY = st.Current_Vector_Mouse_Y;
     in.mouseDown = st.Current_Vector_Mouse_Down;
