@@ -117,15 +117,15 @@ int euclidWeight(int type)
     }
 }
 
-int stepKindFromSum(int sum)
+StepKind stepKindFromSum(int sum)
 {
     if (sum == 0)
-        return kStepRest;
+        return StepKind::Rest;
     if (sum >= 1 && sum <= 4)
-        return kStepAdvanceSilent;
+        return StepKind::AdvanceSilent;
     if (sum == 5 || sum == 10 || sum == 15 || sum == 20)
-        return kStepSoundOnly;
-    return kStepPlay;
+        return StepKind::SoundOnly;
+    return StepKind::Play;
 }
 
 int euclidTick(EuclidSeq& seq)
@@ -139,6 +139,16 @@ int euclidTick(EuclidSeq& seq)
     if (++seq.position >= count)
         seq.position = 0;
     return weight;
+}
+
+int runEuclideanSequencer(EuclidSeq& seq, bool& changed)
+{
+    if (changed)
+    {
+        rebuildPattern(seq);
+        changed = false;
+    }
+    return euclidTick(seq);
 }
 
 } // namespace gyrelles

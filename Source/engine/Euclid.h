@@ -39,18 +39,23 @@ void rebuildPattern(EuclidSeq& seq);
 // The weight a hit of this sequencer's type adds to the tick's sum: 1, 5 or 25.
 int euclidWeight(int type);
 
-// What a tick does, from the weighted sum of the four sequencers' hits.
-enum StepKind
+// What a tick does, from the weighted sum of the four sequencers' hits; the values are the codes a
+// tick runs with.
+enum class StepKind
 {
-    kStepRest = 60,
-    kStepAdvanceSilent = 24,
-    kStepSoundOnly = 48,
-    kStepPlay = 36,
+    Rest = 60,          // nothing advances, nothing sounds
+    AdvanceSilent = 24, // the pitch step advances silently
+    SoundOnly = 48,     // the current pitch step sounds without advancing
+    Play = 36,          // the pitch step advances and sounds
 };
-int stepKindFromSum(int euclidHitSum);
+StepKind stepKindFromSum(int euclidHitSum);
 
 // Reads the hit at the current position, then moves on by one tick (wrapping at the cycle end).
 // Returns the weighted hit (0 when none).
 int euclidTick(EuclidSeq& seq);
+
+// One tick of a sequencer whose type is 2 or more: rebuilds its pattern first when a setting changed
+// since the last rebuild (and clears `changed`), then returns the weighted hit and moves on.
+int runEuclideanSequencer(EuclidSeq& seq, bool& changed);
 
 } // namespace gyrelles

@@ -77,7 +77,8 @@ float rawVelocity(const VelocitySettings& s)
 
 int scaledVelocity(float velocityRaw, float velocityMaster)
 {
-    return static_cast<int>(velocityRaw * velocityMaster / 100.0f);
+    const float v = velocityRaw * velocityMaster / 100.0f;
+    return std::isfinite(v) ? static_cast<int>(std::clamp(v, -1.0e6f, 1.0e6f)) : 0;
 }
 
 } // namespace gyrelles

@@ -1,36 +1,20 @@
+// The block stages of the engine: host values, transport check and catch-up, the tick search,
+// incoming MIDI and the engine's own parameter writes, and the block's output.
 #include "Sequencer.h"
+
+#include "MidiBytes.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 namespace gyrelles
 {
 namespace
 {
 
-constexpr uint8_t kNoteOn = 0x90;  // channel 1
-constexpr uint8_t kNoteOff = 0x80; // channel 1
-constexpr uint8_t kController = 0xb0;
-
 // The longest stretch of a catch-up replayed tick by tick; anything before it is skipped to the
 // last master-loop restart, which leaves the same positions without an unbounded loop.
 constexpr int64_t kCatchUpReplay = 4096;
-
-// Event times beyond this many samples from the block start are as good as never.
-constexpr float kLatestEventTime = 1.0e12f;
-
-uint8_t velocityByte(int velocity)
-{
-    return static_cast<uint8_t>(std::clamp(velocity, 0, 127));
-}
-
-// Counters that could pass the largest int on absurd relocations stop there.
-void saturatingIncrement(int& counter)
-{
-    if (counter < INT32_MAX)
-        ++counter;
-}
 
 } // namespace
 
@@ -40,11 +24,29 @@ Sequencer::Sequencer(const std::atomic<float>* const* rawParameters, DisplayCell
     const auto& table = parameterTable();
     for (std::size_t i = 0; i < kNumParameters; ++i)
         defaults[i] = table[i].defaultValue;
-    killSteps[0] = 1;
-    muteSteps[0] = 1;
-    for (auto& t : lastNoteOnTime)
+    for (auto& t : schedule.lastNoteOnTime)
         t = INT64_MIN;
 }
+
+SequencerView Sequencer::view() const
+{
+    SequencerView v;
+    v.masterTick = master.tick;
+    v.masterLoopCount = master.count;
+    v.pitchStep = path.pitchStep;
+    v.velocityStep = art.velocityStep;
+    for (int s = 0; s < 4; ++s)
+        v.rhythmPosition[s] = rhythm.seq[s].position;
+    v.catchUpTicks = transport.catchUpTicks;
+    return v;
+}
+
+void Sequencer::publish(std::atomic<float>* cell, float value)
+{
+    cell->store(value, std::memory_order_relaxed);
+}
+
+// ---- Parameters ----
 
 // A value that is not a finite number (a damaged state chunk, odd automation) reads as the
 // parameter's default.
@@ -64,81 +66,75 @@ int Sequencer::whole(int index) const
 
 void Sequencer::readModeSwitches()
 {
-    fxOnlyMode = on(param::midiControl11);
-    internalOnlyMode = on(param::midiControl13);
-    externalOnlyMode = on(param::midiControl14);
-    addCcMode = on(param::midiControl17);
-    bassNoteMode = on(param::arpeggiator1);
-    chordMode = on(param::arpeggiator2);
-}
-
-bool Sequencer::internalClockOn() const
-{
-    return internalOnlyMode || addCcMode || bassNoteMode || chordMode;
-}
-
-bool Sequencer::euclidModesOn() const
-{
-    return internalOnlyMode || externalOnlyMode || addCcMode || bassNoteMode || chordMode;
+    modes.fxOnly = on(param::midiControl11);
+    modes.internalOnly = on(param::midiControl13);
+    modes.externalOnly = on(param::midiControl14);
+    modes.addCc = on(param::midiControl17);
+    modes.bassNote = on(param::arpeggiator1);
+    modes.chord = on(param::arpeggiator2);
 }
 
 void Sequencer::loadArrays()
 {
     for (int n = 0; n <= 9; ++n)
-        velocityValues[n] = whole(param::midiVolume(n));
+        set.velocityValues[n] = whole(param::midiVolume(n));
     for (int n = 1; n <= 21; ++n)
     {
-        pitchValues[n] = whole(param::midiPitch(n));
-        legatoSteps[n] = on(param::midiLegato(n)) ? 1 : 0;
-        ratchetSteps[n] = on(param::midiRatchet(n)) ? 1 : 0;
-        killSteps[n] = on(param::midiSequencer(n)) ? 1 : 0;
-        muteSteps[n] = on(param::midiSequencer(n + 21)) ? 1 : 0;
+        set.pitchValues[n] = whole(param::midiPitch(n));
+        set.legatoSteps[n] = on(param::midiLegato(n)) ? 1 : 0;
+        set.ratchetSteps[n] = on(param::midiRatchet(n)) ? 1 : 0;
+        set.killSteps[n] = on(param::midiSequencer(n)) ? 1 : 0;
+        set.muteSteps[n] = on(param::midiSequencer(n + 21)) ? 1 : 0;
     }
-    killSteps[0] = 1;
-    muteSteps[0] = 1;
+    set.killSteps[0] = 1;
+    set.muteSteps[0] = 1;
     for (int n = 1; n <= 8; ++n)
-        velocityMuteSteps[n] = on(param::midiVelocityMute(n)) ? 1 : 0;
-    quantiserNoteCount = 0;
+        set.velocityMuteSteps[n] = on(param::midiVelocityMute(n)) ? 1 : 0;
+    set.quantiserNoteCount = 0;
     for (int n = 1; n <= 12; ++n)
     {
-        quantiserInclude.include[n - 1] = on(param::midiQuantiser(n));
-        quantiserNoteCount += quantiserInclude.include[n - 1] ? 1 : 0;
+        set.quantiserInclude.include[n - 1] = on(param::midiQuantiser(n));
+        set.quantiserNoteCount += set.quantiserInclude.include[n - 1] ? 1 : 0;
     }
-    swingAmount = param(param::midiSwing) / 100.0f;
-    ratchetCount = whole(param::ratchetValue);
-    velocityMaster = param(param::midiVolume(0));
-    velocityCompress = param(param::midiVolume(9));
-    velocitySteps = std::min(whole(param::midiControl1), 8);
-    pitchSteps = std::min(whole(param::midiControl2), 21);
-    gateLength = whole(param::midiControl3);
-    sequencerPath = std::min(whole(param::midiControl4), 9);
-    pitchRange = param(param::midiControl5);
-    transpose = whole(param::midiControl6);
-    invertPitches = on(param::midiControl7);
-    humanise = whole(param::midiControl8);
-    quantiserOn = on(param::midiControl9);
-    compressAbout = whole(param::midiControl10);
+    set.swingAmount = param(param::midiSwing) / 100.0f;
+    set.ratchetCount = whole(param::ratchetValue);
+    set.velocityMaster = param(param::midiVolume(0));
+    set.velocityCompress = param(param::midiVolume(9));
+    set.velocitySteps = std::min(whole(param::midiControl1), 8);
+    set.pitchSteps = std::min(whole(param::midiControl2), 21);
+    set.gateLength = whole(param::midiControl3);
+    set.sequencerPath = std::min(whole(param::midiControl4), 9);
+    set.pitchRange = param(param::midiControl5);
+    set.transpose = whole(param::midiControl6);
+    set.invertPitches = on(param::midiControl7);
+    set.humanise = whole(param::midiControl8);
+    set.quantiserOn = on(param::midiControl9);
+    set.compressAbout = whole(param::midiControl10);
     readModeSwitches();
-    ccControllerNumber = whole(param::addController) - 1;
-    stepSize = whole(param::stepSize);
-    legatoLoopLength = whole(param::legatoLoop);
-    ratchetLoopLength = whole(param::ratchetLoop);
-    masterLoopLength = whole(param::masterLoop);
-    const bool wasRecording = recordOn;
-    recordOn = on(param::recordSequencer);
-    if (wasRecording && !recordOn)
+    set.ccControllerNumber = whole(param::addController) - 1;
+    set.stepSize = whole(param::stepSize);
+    set.legatoLoopLength = whole(param::legatoLoop);
+    set.ratchetLoopLength = whole(param::ratchetLoop);
+    set.masterLoopLength = whole(param::masterLoop);
+    const bool wasRecording = set.recordOn;
+    set.recordOn = on(param::recordSequencer);
+    if (wasRecording && !set.recordOn)
     {
         // A key held when recording went off is forgotten: its release may never come while
         // recording is on again.
-        recordNoteHeld = false;
-        recordNote = 0;
-        recordVelocity = 0;
+        recorder.held = false;
+        recorder.note = 0;
+        recorder.velocity = 0;
     }
+    loadRhythmSettings();
+}
 
+void Sequencer::loadRhythmSettings()
+{
     for (int s = 0; s < 4; ++s)
     {
-        EuclidSeq& e = euclid[s];
-        EuclidPrev& prev = euclidPrev[s];
+        EuclidSeq& e = rhythm.seq[s];
+        EuclidPrev& prev = rhythm.prev[s];
         prev = {e.type, e.length, e.pulses, e.offset, e.speed, e.inverted, e.reversed};
         const int seq = s + 1;
         e.type = whole(param::euclideanType(seq));
@@ -150,58 +146,142 @@ void Sequencer::loadArrays()
         e.reversed = on(param::euclideanReversed(seq));
         // A change stays marked until the pattern is rebuilt: steps that do not run the sequencers
         // ("FX Only") must not lose it.
-        euclidChanged[s] = euclidChanged[s] || prev.type != e.type || prev.length != e.length ||
-                           prev.pulses != e.pulses || prev.speed != e.speed || prev.offset != e.offset ||
-                           prev.inverted != e.inverted || prev.reversed != e.reversed;
+        rhythm.changed[s] = rhythm.changed[s] || prev.type != e.type || prev.length != e.length ||
+                            prev.pulses != e.pulses || prev.speed != e.speed || prev.offset != e.offset ||
+                            prev.inverted != e.inverted || prev.reversed != e.reversed;
     }
+}
+
+// ---- Block start ----
+
+void Sequencer::beginBlock(const HostPosition& host, BlockOutput& out, ParameterWriter* parameterWriter,
+                           bool hasIncoming)
+{
+    out.count = 0;
+    out.passThrough = false;
+    writer = parameterWriter;
+    transport.bypassed = false;
+
+    readHost(host); // 1, 2
+    releaseIfDue(out);
+    checkTransport(host); // 3
+
+    // 4, 5: the internal clock. While the transport is stopped a boundary in the block only decides
+    // whether incoming events pass; that is looked up at the end of a block that has any, and a
+    // stopped block without incoming events needs not even the mode switches.
+    transport.tickCount = 0;
+    transport.tickOutputPending = false;
+    transport.tickSampleOffset = 0.0f;
+    inputs.ccReceived = false;
+    inputs.ccNumber = 0;
+    inputs.ccValue = 0;
+    if (transport.playing || hasIncoming)
+        readModeSwitches();
+    if (transport.playing && transport.positionKnown && modes.internalClock())
+    {
+        transport.tickCount = transport.clock.findTicks(host, transport.tickOffsets);
+        transport.tickOutputPending = transport.tickCount > 0;
+    }
+
+    // 6: incoming MIDI (handleIncoming per event) starts from nothing
+    inputs.eventCount = 0;
+    inputs.incomingNote = inputs.incomingVelocity = 0;
+    inputs.ccLayerInNote = inputs.ccLayerInVelocity = 0;
+}
+
+// Missing or absurd host values count as none.
+void Sequencer::readHost(const HostPosition& host)
+{
+    transport.host = host;
+    transport.blockSamples = std::max(host.numSamples, 0);
+    transport.playing = host.playing;
+    transport.positionKnown = host.hasPpq && positionUsable(host.ppq);
+    const double bpm = host.hasTempo ? host.bpm : 0.0;
+    if (bpm == transport.derivedFromBpm && host.sampleRate == transport.derivedFromRate)
+        return; // same tempo and rate as the previous block
+    transport.derivedFromBpm = bpm;
+    transport.derivedFromRate = host.sampleRate;
+    const bool tempoValid = tempoUsable(bpm);
+    const double samplesPerBeat =
+        (tempoValid && sampleRateUsable(host.sampleRate)) ? 60.0 / bpm * host.sampleRate : 0.0;
+    transport.bpm = tempoValid ? static_cast<float>(bpm) : 0.0f;
+    transport.beatsPerSample = samplesPerBeat > 0.0 ? 1.0 / samplesPerBeat : 0.0;
+    transport.samplesPerSixteenth = samplesPerBeat * 0.25;
+    publish(cells.bpm, transport.bpm);
+}
+
+// Every sounding note ends, at the start of the first block with samples, when the transport stops
+// or the host released its resources.
+void Sequencer::releaseIfDue(BlockOutput& out)
+{
+    if (releaseRequested.load(std::memory_order_relaxed) && releaseRequested.exchange(false))
+        schedule.releaseDue = true;
+    if (transport.wasPlaying && !transport.playing)
+        schedule.releaseDue = true;
+    transport.wasPlaying = transport.playing;
+    if (schedule.releaseDue && transport.blockSamples > 0)
+    {
+        releaseSounding(out);
+        schedule.releaseDue = false;
+    }
+}
+
+// Without a position there is no transport information: nothing resets.
+void Sequencer::checkTransport(const HostPosition& host)
+{
+    if (!transport.positionKnown)
+        return;
+    transport.previousPpq = transport.currentPpq;
+    transport.currentPpq = host.ppq;
+    if (transport.currentPpq == 0.0)
+    {
+        sequenceReset();
+        transport.previousPpq = 0.0;
+        transport.clock.resetBefore(0.0);
+    }
+    else if (transport.previousPpq > transport.currentPpq ||
+             transport.currentPpq > transport.previousPpq + transport.previousBlockBeats + 0.5)
+    {
+        // Back, or forward by more than half a beat beyond where the previous block ended (a block
+        // longer than half a beat is no jump).
+        sequenceReset();
+        catchUp();
+        transport.clock.resetBefore(transport.currentPpq);
+    }
+    transport.previousBlockBeats = transport.blockSamples * transport.beatsPerSample;
 }
 
 void Sequencer::sequenceReset()
 {
-    velocityStep = 0;
+    art.velocityStep = 0;
     path.pitchStep = 0;
-    legatoLoopPos = 1;
-    ratchetLoopPos = 1;
-    for (auto& e : euclid)
+    art.legatoLoopPos = 1;
+    art.ratchetLoopPos = 1;
+    for (auto& e : rhythm.seq)
         e.position = 0;
-    stepKind = 0;
-    masterTick = 0;
+    master.tick = 0;
     path.pathPhase = 1;
-    if (!hostPlaying)
+    if (!transport.playing)
     {
-        cells.clockMaster->exchange(1.0f);
-        cells.loopMaster->exchange(1.0f);
-        cells.pitchStep->exchange(1.0f);
-        masterTick = 1;
-        masterLoopCount = 1;
+        publish(cells.clockMaster, 1.0f);
+        publish(cells.loopMaster, 1.0f);
+        publish(cells.pitchStep, 1.0f);
+        master.tick = 1;
+        master.count = 1;
     }
 }
 
-PathSettings Sequencer::pathSettings()
-{
-    PathSettings s;
-    s.pitchSteps = pitchSteps;
-    s.sequencerPath = sequencerPath;
-    s.stepSize = stepSize;
-    s.killSteps = killSteps;
-    s.random = &random;
-    return s;
-}
-
-void Sequencer::advancePitch()
-{
-    advanceWithKillSkipping(path, pathSettings());
-}
-
+// The sequence fast-forwarded to the new position: the Euclidean positions and the pitch step
+// where steady play would have left them. Nothing sounds.
 void Sequencer::catchUp()
 {
-    masterLoopCount = 1;
-    const double ticks = std::floor(currentPpq * 4.0);
+    master.count = 1;
+    const double ticks = std::floor(transport.currentPpq * 4.0);
     if (ticks < 0.0)
         return;
     // Positions beyond any real song still end here rather than in a loop of billions.
     const int64_t total = static_cast<int64_t>(std::min(ticks, 1.0e15)) + 1;
-    catchUpTicks = static_cast<int>(std::min<int64_t>(total - 1, INT32_MAX));
+    transport.catchUpTicks = static_cast<int>(std::min<int64_t>(total - 1, INT32_MAX));
     const int loopParam = whole(param::masterLoop);
 
     int64_t local[4] = {0, 0, 0, 0};
@@ -214,55 +294,56 @@ void Sequencer::catchUp()
     {
         const int64_t limit = total - kCatchUpReplay;
         const int64_t period = loopParam <= 1 ? 1 : loopParam - 1;
-        const int64_t first = loopParam <= 1 ? 1 : std::max<int64_t>(1, loopParam - masterTick);
+        const int64_t first = loopParam <= 1 ? 1 : std::max<int64_t>(1, loopParam - master.tick);
         if (limit >= first)
         {
             const int64_t lastRestart = first + ((limit - first) / period) * period; // 1-based tick
             done = lastRestart - 1;
             const int64_t skippedRestarts = (lastRestart - first) / period;
             if (skippedRestarts == 0)
-                masterTick += static_cast<int>(done);
+                master.tick += static_cast<int>(done);
             else
             {
-                masterTick = loopParam <= 1 ? 1 : loopParam - 1;
-                masterLoopCount =
-                    hostPlaying
-                        ? static_cast<int>(std::min<int64_t>(masterLoopCount + skippedRestarts, INT32_MAX))
+                master.tick = loopParam <= 1 ? 1 : loopParam - 1;
+                master.count =
+                    transport.playing
+                        ? static_cast<int>(std::min<int64_t>(master.count + skippedRestarts, INT32_MAX))
                         : 2;
             }
             for (int s = 0; s < 4; ++s)
-                if (euclid[s].type >= 2)
-                    local[s] = done % (euclid[s].length * euclid[s].speed);
+                if (rhythm.seq[s].type >= 2)
+                    local[s] = done % (rhythm.seq[s].length * rhythm.seq[s].speed);
         }
     }
 
     for (int64_t i = done; i < total; ++i)
     {
-        ++masterTick;
-        if (masterTick >= loopParam)
+        ++master.tick;
+        if (master.tick >= loopParam)
         {
             sequenceReset();
-            masterTick = 1;
-            saturatingIncrement(masterLoopCount);
+            master.tick = 1;
+            saturatingIncrement(master.count);
         }
         bool wantsAdvance = false;
         for (int s = 0; s < 4; ++s)
         {
-            const EuclidSeq& e = euclid[s];
+            const EuclidSeq& e = rhythm.seq[s];
             if (e.type < 2)
                 continue;
-            const int count = e.length * e.speed;
             if (e.pattern[local[s]] == 1 && (e.type == 2 || e.type == 4))
                 wantsAdvance = true;
-            if (++local[s] >= count)
+            if (++local[s] >= e.length * e.speed)
                 local[s] = 0;
         }
         if (wantsAdvance)
             advancePitch();
     }
     for (int s = 0; s < 4; ++s)
-        euclid[s].position = static_cast<int>(local[s]);
+        rhythm.seq[s].position = static_cast<int>(local[s]);
 }
+
+// ---- Incoming MIDI ----
 
 void Sequencer::handleIncoming(const MidiIn& e)
 {
@@ -271,49 +352,51 @@ void Sequencer::handleIncoming(const MidiIn& e)
     const bool isNoteOff = kind == 0x80 || (kind == 0x90 && e.data2 == 0);
     const int note = e.data1 & 0x7f;
     const int velocity = e.data2 & 0x7f;
+    ++inputs.eventCount;
 
     if (kind == 0xb0)
     {
-        ccReceived = true;
-        ccNumber = e.data1 & 0x7f;
-        ccValue = e.data2 & 0x7f;
+        inputs.ccReceived = true;
+        inputs.ccNumber = e.data1 & 0x7f;
+        inputs.ccValue = e.data2 & 0x7f;
     }
-    if (externalOnlyMode || fxOnlyMode)
+    // Note clock: the block ticks, at offset 0, exactly when its last event is a note-on.
+    if (modes.noteClock())
     {
-        tickCount = 0;
-        tickOutputPending = false;
-        tickSampleOffset = 0.0f;
+        transport.tickCount = 0;
+        transport.tickOutputPending = false;
+        transport.tickSampleOffset = 0.0f;
         if (isNoteOn)
         {
-            tickOffsets[0] = 0;
-            tickCount = 1;
-            tickOutputPending = true;
-            if (fxOnlyMode)
+            transport.tickOffsets[0] = 0;
+            transport.tickCount = 1;
+            transport.tickOutputPending = true;
+            if (modes.fxOnly)
             {
-                incomingNote = note;
-                incomingVelocity = velocity;
+                inputs.incomingNote = note;
+                inputs.incomingVelocity = velocity;
             }
         }
     }
-    if (addCcMode && isNoteOn)
+    if (modes.addCc && isNoteOn)
     {
-        ccLayerInNote = note;
-        ccLayerInVelocity = velocity;
+        inputs.ccLayerInNote = note;
+        inputs.ccLayerInVelocity = velocity;
     }
-    if (recordOn)
+    if (set.recordOn)
         recordIncoming(isNoteOn, isNoteOff, note, velocity);
-    if (bassNoteMode)
+    if (modes.bassNote)
     {
         if (isNoteOn)
-            bassNote = note;
-        else if (isNoteOff && note == bassNote)
-            bassNote = 0;
+            inputs.bassNote = note;
+        else if (isNoteOff && note == inputs.bassNote)
+            inputs.bassNote = 0;
     }
-    if (chordMode && (isNoteOn || isNoteOff))
+    if (modes.chord && (isNoteOn || isNoteOff))
     {
-        chordLastNote = note;
-        heldNotes[note] = isNoteOn;
-        chordChanged = true;
+        inputs.chordLastNote = note;
+        inputs.heldNotes[note] = isNoteOn;
+        inputs.chordChanged = true;
     }
 }
 
@@ -322,28 +405,28 @@ void Sequencer::handleIncoming(const MidiIn& e)
 // held are ignored.
 void Sequencer::recordIncoming(bool isNoteOn, bool isNoteOff, int note, int velocity)
 {
-    if (recordNoteHeld)
+    if (recorder.held)
     {
-        if (!isNoteOff || note != recordNote)
+        if (!isNoteOff || note != recorder.note)
             return;
-        recordNoteHeld = false;
-        ++recordStep;
-        recordNote = 0;
-        recordVelocity = 0;
-        if (recordStep > pitchSteps)
+        recorder.held = false;
+        ++recorder.step;
+        recorder.note = 0;
+        recorder.velocity = 0;
+        if (recorder.step > set.pitchSteps)
             stopRecording();
         return;
     }
     if (!isNoteOn)
         return;
-    recordNote = note;
-    recordVelocity = velocity;
-    recordNoteHeld = true;
-    if (recordNote != 0 && recordStep <= pitchSteps && writer != nullptr)
+    recorder.note = note;
+    recorder.velocity = velocity;
+    recorder.held = true;
+    if (recorder.note != 0 && recorder.step <= set.pitchSteps && writer != nullptr)
     {
-        writer->writeParameter(param::midiPitch(recordStep), static_cast<float>(recordNote));
-        if (recordStep <= 8)
-            writer->writeParameter(param::midiVolume(recordStep), static_cast<float>(recordVelocity));
+        writer->writeParameter(param::midiPitch(recorder.step), static_cast<float>(recorder.note));
+        if (recorder.step <= 8)
+            writer->writeParameter(param::midiVolume(recorder.step), static_cast<float>(recorder.velocity));
     }
 }
 
@@ -351,375 +434,102 @@ void Sequencer::stopRecording()
 {
     if (writer != nullptr)
         writer->writeParameter(param::recordSequencer, 0.0f);
-    recordOn = false;
-    recordNoteHeld = false;
-    recordStep = 1;
-    recordNote = 0;
-    recordVelocity = 0;
+    set.recordOn = false;
+    recorder = Recorder{};
 }
 
+// 7: the engine's own parameter writes after the incoming events.
 void Sequencer::writeModeParameters()
 {
     // "Pitch Sequencer Steps" may have been lowered below the step to record.
-    if (recordOn && recordStep > pitchSteps)
+    if (set.recordOn && recorder.step > set.pitchSteps)
         stopRecording();
-    if (writer == nullptr)
+    if (writer == nullptr || !inputs.chordChanged)
         return;
-    if (chordChanged)
+    // Held notes, ascending, become steps 2, 3, ...; the write position wraps after step 21.
+    int position = 2;
+    for (int note = 0; note <= 126; ++note)
     {
-        int position = 2;
-        for (int note = 0; note <= 126; ++note)
-        {
-            if (!heldNotes[note])
-                continue;
-            writer->writeParameter(param::midiPitch(position), static_cast<float>(note));
-            if (++position > 21)
-                position = 2;
-        }
-        writer->writeParameter(param::midiControl2, static_cast<float>(position - 1));
-        chordChanged = false;
+        if (!inputs.heldNotes[note])
+            continue;
+        writer->writeParameter(param::midiPitch(position), static_cast<float>(note));
+        if (++position > 21)
+            position = 2;
     }
+    writer->writeParameter(param::midiControl2, static_cast<float>(position - 1));
+    inputs.chordChanged = false;
 }
 
-void Sequencer::stage(float time, uint8_t status, uint8_t data1, uint8_t data2)
+// ---- Block end ----
+
+void Sequencer::endBlock(BlockOutput& out)
 {
-    if (stagedCount == kStagedCapacity)
-        return;
-    TimedMidi& e = staged[stagedCount++];
-    e.time = blockStartSample + static_cast<int64_t>(std::clamp(time, 0.0f, kLatestEventTime));
-    e.bytes[0] = status;
-    e.bytes[1] = static_cast<uint8_t>(data1 & 0x7f);
-    e.bytes[2] = static_cast<uint8_t>(data2 & 0x7f);
-}
+    writeModeParameters(); // 7
 
-void Sequencer::runStep(BlockOutput& out, bool withBlockController)
-{
-    stagedCount = 0;
-    humaniseVelocity = 0;
-
-    // 1, 2: master loop
-    stepKind = kStepPlay;
-    ++masterTick;
-    if (masterLoopLength >= 2 && masterTick >= masterLoopLength)
+    // 8: one step per tick while the transport plays; 9: otherwise the block's output
+    if (transport.playing && transport.tickCount > 0)
     {
-        sequenceReset();
-        masterTick = 1;
-        saturatingIncrement(masterLoopCount);
-    }
-    else if (masterLoopLength < 2)
-    {
-        const float lcm = cells.lcm->load();
-        autoLoopLength = (std::isfinite(lcm) && lcm >= 1.0f && lcm < 1.0e9f) ? static_cast<int>(lcm) : 0;
-        if (autoLoopLength == 0)
-            autoLoopLength = 256;
-        if (masterTick > autoLoopLength)
+        for (int i = 0; i < transport.tickCount; ++i)
         {
-            sequenceReset();
-            masterTick = 1;
-            masterLoopCount = 1;
+            transport.tickSampleOffset = static_cast<float>(transport.tickOffsets[i]);
+            runStep(out, i == 0);
         }
-    }
-    cells.clockMaster->exchange(static_cast<float>(masterTick));
-    cells.loopMaster->exchange(static_cast<float>(masterLoopCount));
-
-    // 3: swing delays every second tick
-    swingDelay = (masterTick % 2 == 0) ? static_cast<float>(samplesPerSixteenth) * swingAmount : 0.0f;
-
-    // 4, 5: refresh and rhythm
-    loadArrays();
-    if (euclidModesOn())
-    {
-        euclidHitSum = 0;
-        if (euclid[0].type >= 2)
-            sortEuclideanSequencer_1();
-        if (euclid[1].type >= 2)
-            sortEuclideanSequencer_2();
-        if (euclid[2].type >= 2)
-            sortEuclideanSequencer_3();
-        if (euclid[3].type >= 2)
-            sortEuclideanSequencer_4();
-        stepKind = stepKindFromSum(euclidHitSum);
-    }
-
-    // 6: mode inputs
-    if (fxOnlyMode)
-    {
-        stepKind = kStepPlay;
-        noteOut = incomingNote;
-    }
-    if (addCcMode)
-    {
-        ccLayerNote = ccLayerInNote;
-        ccLayerVelocity = ccLayerInVelocity;
-    }
-
-    const bool rest = stepKind == kStepRest;
-    if (!rest)
-    {
-        // 7: velocity
-        if (stepKind == kStepPlay || stepKind == kStepSoundOnly)
-        {
-            if (++velocityStep > velocitySteps)
-                velocityStep = 1;
-            cells.velocityStep->exchange(static_cast<float>(velocityStep));
-        }
-        const int vIndex = std::clamp(velocityStep, 0, 9);
-        VelocitySettings v;
-        v.stepVelocity = velocityValues[vIndex];
-        v.velocityMaster = velocityMaster;
-        v.velocityCompress = velocityCompress;
-        v.internalOnly = internalOnlyMode;
-        v.fxOnly = fxOnlyMode;
-        v.incomingVelocity = incomingVelocity;
-        velocityRaw = rawVelocity(v);
-        if (vIndex >= 1 && vIndex <= 8 && velocityMuteSteps[vIndex] == 1)
-            path.skipNote = true;
-        else
-            velocityOut = scaledVelocity(velocityRaw, velocityMaster);
-
-        // 8: pitch step
-        if (!fxOnlyMode)
-        {
-            if (stepKind == kStepAdvanceSilent || stepKind == kStepPlay)
-                advancePitch();
-            else if (stepKind == kStepSoundOnly && path.pitchStep == 0)
-                path.pitchStep = 1;
-            path.pitchStep = std::clamp(path.pitchStep, 0, std::max(pitchSteps, 0));
-            noteOut = pitchValues[std::clamp(path.pitchStep, 0, 21)];
-            cells.pitchStep->exchange(static_cast<float>(path.pitchStep + 1));
-            playedPitchStep = path.pitchStep;
-        }
-
-        // 9: legato and ratchet patterns
-        const int stepIndex = std::clamp(path.pitchStep, 0, 21);
-        if (++legatoLoopPos >= legatoLoopLength + 1 || legatoLoopPos > 22)
-            legatoLoopPos = 2;
-        if (legatoLoopLength <= 1)
-        {
-            legatoLoopPos = 1;
-            legatoThisStep = legatoSteps[stepIndex] == 1 ? 1 : 0;
-        }
-        else
-            legatoThisStep = legatoSteps[std::clamp(legatoLoopPos - 1, 0, 21)] == 1 ? 1 : 0;
-        if (++ratchetLoopPos >= ratchetLoopLength + 1 || ratchetLoopPos > 22)
-            ratchetLoopPos = 2;
-        if (ratchetLoopLength <= 1)
-        {
-            ratchetLoopPos = 1;
-            ratchetThisStep = ratchetSteps[stepIndex] == 1;
-        }
-        else
-            ratchetThisStep = ratchetSteps[std::clamp(ratchetLoopPos - 1, 0, 21)] == 1;
-
-        // 10: note shaping
-        ShapeSettings shape;
-        shape.compressAbout = compressAbout;
-        shape.pitchRange = pitchRange;
-        shape.invertPitches = invertPitches;
-        shape.transpose = transpose;
-        shape.bassNoteShift = (bassNoteMode && bassNote > 0) ? bassNote - pitchValues[1] : 0;
-        shape.quantiserOn = quantiserOn;
-        shape.quantiserNoteCount = quantiserNoteCount;
-        shape.scale = quantiserInclude;
-        noteOut = shapeNote(noteOut, shape);
-        if (stepKind == kStepAdvanceSilent)
-            path.skipNote = true;
-
-        // 11: timing. The humanise share of the velocity belongs to this note only: a muted
-        // velocity step in "FX Only" keeps the last velocity, not the sum of every share.
-        noteOnTime = tickSampleOffset + swingDelay;
-        if (humanise >= 11)
-        {
-            path.randomValue = random.draw() % humanise + 1;
-            noteOnTime += static_cast<float>(path.randomValue);
-            humaniseVelocity = path.randomValue / 100;
-        }
-    }
-    if (legatoPending == 1)
-    {
-        // The old note ends 10 samples after the tick, overlapping the new one; on the same pitch it
-        // ends where the new one starts, before it, so that receivers pairing releases by key keep
-        // the new note.
-        const int newNote = addCcMode && !fxOnlyMode ? ccLayerNote : noteOut;
-        const float release = legatoPendingNote == newNote ? 1.0f : 10.0f;
-        stage(noteOnTime + release, kNoteOff, static_cast<uint8_t>(std::clamp(legatoPendingNote, 0, 127)), 0);
-        noteOnTime += 1.0f;
-        legatoReleaseState = 1;
-    }
-
-    // 12: emission
-    const uint8_t velocity = velocityByte(velocityOut + humaniseVelocity);
-    const auto noteEnd = [&]
-    {
-        if (legatoThisStep)
-        {
-            if (legatoReleaseState == 1)
-            {
-                nextLegatoPending = 1;
-                nextLegatoPendingNote = noteOut;
-            }
-            else
-            {
-                legatoPendingNote = noteOut;
-                legatoPending = 1;
-            }
-            legatoThisStep = 0;
-            return true;
-        }
-        return false;
-    };
-
-    // A note-on of velocity 0 is a note-off to every receiver: such a step stays silent. The
-    // controller layer plays the incoming velocity and is not concerned.
-    const bool silentVelocity = velocity == 0 && !(addCcMode && !fxOnlyMode);
-    if (fxOnlyMode && !silentVelocity)
-    {
-        stage(noteOnTime, kNoteOn, static_cast<uint8_t>(noteOut), velocity);
-        if (!noteEnd())
-        {
-            noteOffTime = noteOnTime + static_cast<float>(gateLength);
-            stage(noteOffTime, kNoteOff, static_cast<uint8_t>(noteOut), 0);
-            if (legatoReleaseState == 0)
-                legatoPendingNote = -1;
-        }
-    }
-    else if (fxOnlyMode || muteSteps[std::clamp(playedPitchStep, 0, 21)] == 1 || path.skipNote || rest ||
-             silentVelocity)
-    {
-        stagedCount = 0;
-        path.skipNote = false;
-        if (legatoReleaseState == 1)
-            legatoReleaseState = 2;
-    }
-    else if (addCcMode)
-    {
-        if (ccLayerVelocity > 0)
-        {
-            stage(noteOnTime, kNoteOn, static_cast<uint8_t>(ccLayerNote),
-                  static_cast<uint8_t>(ccLayerVelocity));
-            stage(noteOnTime + static_cast<float>(gateLength), kNoteOff, static_cast<uint8_t>(ccLayerNote),
-                  0);
-        }
-        stage(noteOnTime, kController, static_cast<uint8_t>(std::clamp(ccControllerNumber, 0, 127)),
-              static_cast<uint8_t>(noteOut));
     }
     else
-    {
-        // Without a usable tempo a sixteenth has no length to split: the step plays a plain note.
-        if (ratchetThisStep && samplesPerSixteenth <= 0.0)
-            ratchetThisStep = false;
-        if (ratchetThisStep)
-        {
-            ratchetInterval = static_cast<int>(samplesPerSixteenth / std::max(ratchetCount, 1));
-            ratchetRemaining = ratchetCount;
-            ratchetNote = noteOut;
-        }
-        else
-            ratchetRemaining = 1;
-        stage(noteOnTime, kNoteOn, static_cast<uint8_t>(noteOut), velocity);
-        if (!noteEnd())
-        {
-            if (ratchetThisStep)
-            {
-                noteOffTime = noteOnTime + static_cast<float>(ratchetInterval - 10);
-                stage(noteOffTime, kNoteOff, static_cast<uint8_t>(noteOut), 0);
-                while (ratchetRemaining >= 2)
-                {
-                    noteOnTime += static_cast<float>(ratchetInterval);
-                    stage(noteOnTime, kNoteOn, static_cast<uint8_t>(ratchetNote), velocity);
-                    stage(noteOnTime + static_cast<float>(ratchetInterval - 10), kNoteOff,
-                          static_cast<uint8_t>(ratchetNote), 0);
-                    --ratchetRemaining;
-                }
-            }
-            else
-            {
-                noteOffTime = noteOnTime + static_cast<float>(gateLength);
-                stage(noteOffTime, kNoteOff, static_cast<uint8_t>(noteOut), 0);
-            }
-            if (legatoReleaseState == 0)
-                legatoPendingNote = -1;
-        }
-    }
+        decideStoppedOutput(out);
+    transport.tickOutputPending = false;
+    inputs.passing = out.passThrough;
 
-    // 13: the block's controller message (with the block's first step), then the step's events go out
-    if (ccReceived && withBlockController)
-        stage(noteOnTime, kController, static_cast<uint8_t>(ccNumber), static_cast<uint8_t>(ccValue));
-    commitStaged(out);
-
-    if (legatoReleaseState == 2)
-        legatoReleaseState = 1;
-    else if (legatoReleaseState == 1)
-    {
-        legatoReleaseState = 0;
-        legatoPending = nextLegatoPending;
-        legatoPendingNote = nextLegatoPendingNote;
-        nextLegatoPending = 0;
-        nextLegatoPendingNote = -1;
-    }
+    deliverDue(out);
+    transport.blockStart += transport.blockSamples;
+    writer = nullptr;
 }
 
-void Sequencer::commitStaged(BlockOutput& out)
+// A block without a step passes its incoming events on when a tick was found in it (the transport is
+// stopped), and otherwise replaces them by nothing but the block's controller message.
+void Sequencer::decideStoppedOutput(BlockOutput& out)
 {
-    // Every note-off comes after the latest note-on of its note, so a release can never end a
-    // note before it starts (a humanised note-on may lie later than the next tick's release).
-    for (int i = 0; i < stagedCount; ++i)
+    bool tickFound = transport.tickOutputPending;
+    const bool noteClockRuled = modes.noteClock() && inputs.eventCount > 0;
+    if (!transport.playing && !noteClockRuled && inputs.eventCount > 0 && transport.positionKnown &&
+        modes.internalClock())
     {
-        TimedMidi& e = staged[i];
-        const int note = e.bytes[1] & 0x7f;
-        if (e.isNoteOff() && e.time <= lastNoteOnTime[note])
-            e.time = lastNoteOnTime[note] + 1;
-        else if (e.isNoteOn())
-            lastNoteOnTime[note] = std::max(lastNoteOnTime[note], e.time);
+        int offsets[TickClock::kMaxTicksPerBlock];
+        tickFound = transport.clock.findTicks(transport.host, offsets) > 0;
     }
-
-    if (pending.size() + stagedCount <= EventQueue::kCapacity)
+    if (tickFound)
+        out.passThrough = true;
+    else if (inputs.ccReceived)
     {
-        for (int i = 0; i < stagedCount; ++i)
-            pending.push(staged[i]);
-        stagedCount = 0;
-        return;
+        schedule.stagedCount = 0;
+        stage(art.noteOnTime, kController, dataByte(inputs.ccNumber), dataByte(inputs.ccValue));
+        commitStaged(out);
     }
-
-    // The queue is full: the step's new notes are dropped with their own note-offs, and any other
-    // note-off (a legato release) is delivered early, in this block, rather than lost.
-    int droppedOn[128] = {};
-    for (int i = 0; i < stagedCount; ++i)
-    {
-        const TimedMidi& e = staged[i];
-        const int note = e.bytes[1] & 0x7f;
-        if (e.isNoteOn())
-            ++droppedOn[note];
-        else if (e.isNoteOff() && droppedOn[note] > 0)
-            --droppedOn[note];
-        else if (e.isNoteOff())
-            out.add(std::max(blockSamples - 1, 0), e.bytes[0], e.bytes[1], e.bytes[2]);
-    }
-    stagedCount = 0;
 }
 
 void Sequencer::deliverDue(BlockOutput& out)
 {
     // A block of 0 samples may be dropped by the host with everything in it: its events wait.
-    if (blockSamples == 0)
+    if (transport.blockSamples == 0 || schedule.pending.empty())
         return;
-    const int64_t end = blockStartSample + blockSamples;
-    pending.popBefore(
-        end,
+    const int64_t start = transport.blockStart;
+    const int last = transport.blockSamples - 1;
+    schedule.pending.popBefore(
+        start + transport.blockSamples,
         [&](const TimedMidi& e)
         {
-            const auto offset = std::clamp<int64_t>(e.time - blockStartSample, 0, blockSamples - 1);
+            const auto offset = std::clamp<int64_t>(e.time - start, 0, last);
             out.add(static_cast<int>(offset), e.bytes[0], e.bytes[1], e.bytes[2]);
         },
         BlockOutput::kCapacity - out.count); // the rest follows in the next block
 }
 
+// Note-offs still queued go out now; note-ons that have not started are dropped together with their
+// own note-offs, and a pending legato note is released unless its note-on was among them.
 void Sequencer::releaseSounding(BlockOutput& out)
 {
-    // Note-offs still queued go out now; note-ons that have not started are dropped together with
-    // their own note-offs.
     int droppedOn[128] = {};
-    pending.drain(
+    schedule.pending.drain(
         [&](const TimedMidi& e)
         {
             const int note = e.bytes[1] & 0x7f;
@@ -735,7 +545,6 @@ void Sequencer::releaseSounding(BlockOutput& out)
             }
             out.add(0, e.bytes[0], e.bytes[1], e.bytes[2]);
         });
-    // A pending legato note whose note-on was just dropped never sounded and needs no release.
     const auto releaseNote = [&](int note)
     {
         if (note < 0 || note > 127)
@@ -747,137 +556,32 @@ void Sequencer::releaseSounding(BlockOutput& out)
         }
         out.add(0, kNoteOff, static_cast<uint8_t>(note), 0);
     };
-    if (legatoPending == 1)
-        releaseNote(legatoPendingNote);
-    if (nextLegatoPending == 1)
-        releaseNote(nextLegatoPendingNote);
-    legatoPending = 0;
-    legatoPendingNote = -1;
-    nextLegatoPending = 0;
-    nextLegatoPendingNote = -1;
-    legatoReleaseState = 0;
-}
-
-void Sequencer::beginBlock(const HostPosition& host, BlockOutput& out, ParameterWriter* blockWriter)
-{
-    out.count = 0;
-    out.passThrough = false;
-    writer = blockWriter;
-    bypassed = false;
-
-    // 1, 2: block and host values. Missing or absurd values count as none.
-    blockSamples = std::max(host.numSamples, 0);
-    sampleRate = static_cast<float>(host.sampleRate);
-    hostPlaying = host.playing;
-    const bool tempoValid = host.hasTempo && tempoUsable(host.bpm);
-    const bool rateValid = sampleRateUsable(host.sampleRate);
-    const bool positionKnown = host.hasPpq && positionUsable(host.ppq);
-    hostBpm = tempoValid ? static_cast<float>(host.bpm) : 0.0f;
-    samplesPerBeat = (tempoValid && rateValid) ? 60.0 / host.bpm * host.sampleRate : 0.0;
-    beatsPerSample = samplesPerBeat > 0.0 ? 1.0 / samplesPerBeat : 0.0;
-    samplesPerSixteenth = samplesPerBeat * 0.25;
-    cells.bpm->exchange(hostBpm);
-
-    // Every sounding note ends, at the start of the first block with samples, when the transport
-    // stops or the host released its resources.
-    if (releaseRequested.exchange(false) || (wasPlaying && !hostPlaying))
-        releaseDue = true;
-    wasPlaying = hostPlaying;
-    if (releaseDue && blockSamples > 0)
-    {
-        releaseSounding(out);
-        releaseDue = false;
-    }
-
-    // 3: transport check. Without a position there is no transport information: no reset.
-    if (positionKnown)
-    {
-        previousPpq = currentPpq;
-        currentPpq = host.ppq;
-        if (currentPpq == 0.0)
-        {
-            sequenceReset();
-            previousPpq = 0.0;
-            clock.resetBefore(0.0);
-        }
-        else if (previousPpq > currentPpq || currentPpq > previousPpq + previousBlockBeats + 0.5)
-        {
-            // Back, or forward by more than half a beat beyond where the previous block ended (a
-            // block longer than half a beat is no jump).
-            sequenceReset();
-            catchUp();
-            clock.resetBefore(currentPpq);
-        }
-        previousBlockBeats = blockSamples * beatsPerSample;
-    }
-
-    // 4, 5: the internal clock
-    tickCount = 0;
-    ccReceived = false;
-    ccNumber = 0;
-    ccValue = 0;
-    tickSampleOffset = 0.0f;
-    readModeSwitches();
-    if (internalClockOn() && positionKnown)
-    {
-        tickCount = clock.findTicks(host, tickOffsets);
-        if (tickCount > 0)
-            tickOutputPending = true;
-    }
-
-    // 6: incoming MIDI (handleIncoming per event) starts from nothing
-    incomingNote = incomingVelocity = 0;
-    ccLayerInNote = ccLayerInVelocity = 0;
-}
-
-void Sequencer::endBlock(BlockOutput& out)
-{
-    // 7: the engine's own parameter writes
-    writeModeParameters();
-
-    // 8, 9: the block's steps, one per tick, or the output of a block without one
-    if (hostPlaying && tickCount > 0)
-    {
-        for (int i = 0; i < tickCount; ++i)
-        {
-            tickSampleOffset = static_cast<float>(tickOffsets[i]);
-            runStep(out, i == 0);
-        }
-        tickOutputPending = false;
-    }
-    else if (tickOutputPending)
-    {
-        tickOutputPending = false;
-        out.passThrough = true;
-    }
-    else if (ccReceived)
-    {
-        stagedCount = 0;
-        stage(noteOnTime, kController, static_cast<uint8_t>(ccNumber), static_cast<uint8_t>(ccValue));
-        commitStaged(out);
-    }
-    passing = out.passThrough;
-
-    deliverDue(out);
-    blockStartSample += blockSamples;
-    writer = nullptr;
+    if (art.legatoPending)
+        releaseNote(art.legatoPendingNote);
+    if (art.nextLegatoPending)
+        releaseNote(art.nextLegatoPendingNote);
+    art.legatoPending = false;
+    art.legatoPendingNote = -1;
+    art.nextLegatoPending = false;
+    art.nextLegatoPendingNote = -1;
+    art.release = LegatoRelease::None;
 }
 
 void Sequencer::beginBypassedBlock(int numSamples, BlockOutput& out)
 {
     out.count = 0;
     out.passThrough = true;
-    passing = true;
-    blockSamples = std::max(numSamples, 0);
-    if (!bypassed || releaseRequested.exchange(false))
-        releaseDue = true;
-    bypassed = true;
-    if (releaseDue && blockSamples > 0)
+    inputs.passing = true;
+    transport.blockSamples = std::max(numSamples, 0);
+    if (!transport.bypassed || releaseRequested.exchange(false))
+        schedule.releaseDue = true;
+    transport.bypassed = true;
+    if (schedule.releaseDue && transport.blockSamples > 0)
     {
         releaseSounding(out);
-        releaseDue = false;
+        schedule.releaseDue = false;
     }
-    blockStartSample += blockSamples;
+    transport.blockStart += transport.blockSamples;
 }
 
 // Keeps count of the note-ons passed to the host, per channel and key; a block that does not pass
@@ -889,8 +593,8 @@ void Sequencer::settlePassedNote(const MidiIn& e, BlockOutput& out)
     const bool isNoteOff = kind == 0x80 || (kind == 0x90 && e.data2 == 0);
     if (!isNoteOn && !isNoteOff)
         return;
-    uint16_t& count = passedNotes[e.status & 0x0f][e.data1 & 0x7f];
-    if (passing)
+    uint16_t& count = inputs.passedNotes[e.status & 0x0f][e.data1 & 0x7f];
+    if (inputs.passing)
     {
         if (isNoteOn && count < UINT16_MAX)
             ++count;
@@ -901,35 +605,8 @@ void Sequencer::settlePassedNote(const MidiIn& e, BlockOutput& out)
     if (!isNoteOff || count == 0)
         return;
     --count;
-    out.add(std::clamp(e.offset, 0, std::max(blockSamples - 1, 0)), e.status, e.data1, e.data2, true);
-}
-
-void Sequencer::sortEuclideanSequencer(int index)
-{
-    EuclidSeq& e = euclid[index];
-    if (euclidChanged[index])
-    {
-        rebuildPattern(e);
-        euclidChanged[index] = false;
-    }
-    euclidHitSum += euclidTick(e);
-}
-
-void Sequencer::sortEuclideanSequencer_1()
-{
-    sortEuclideanSequencer(0);
-}
-void Sequencer::sortEuclideanSequencer_2()
-{
-    sortEuclideanSequencer(1);
-}
-void Sequencer::sortEuclideanSequencer_3()
-{
-    sortEuclideanSequencer(2);
-}
-void Sequencer::sortEuclideanSequencer_4()
-{
-    sortEuclideanSequencer(3);
+    out.add(std::clamp(e.offset, 0, std::max(transport.blockSamples - 1, 0)), e.status, e.data1, e.data2,
+            true);
 }
 
 } // namespace gyrelles

@@ -1,74 +1,105 @@
-// Cost of one processBlock at 48 kHz with all four sequencers active, ratchets and legato on.
-// Reports nanoseconds per block and the share of the block's real-time duration.
-#include "PluginProcessor.h"
+// Cost of one processBlock at 48 kHz, 120 BPM, with all four sequencers active and ratchets and
+// legato on, while the transport plays and while it is stopped. Prints the median time per block
+// and its share of the block's real-time duration, in percent.
+#include "support/PluginRig.h"
 
 #include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <string>
 
 namespace
 {
 
-class FakePlayHead : public juce::AudioPlayHead
-{
-public:
-    juce::Optional<PositionInfo> getPosition() const override { return info; }
-    PositionInfo info;
-};
+using gyrelles::testing::PluginRig;
+using gyrelles::testing::set;
 
-void set(TolvaneProcessor& p, const juce::String& id, float plain)
-{
-    auto* param = p.parameters.getParameter(id);
-    param->setValueNotifyingHost(param->convertTo0to1(plain));
-}
-
-void ProcessBlock(benchmark::State& state)
+void ProcessBlock(benchmark::State& state, bool playing)
 {
     juce::ScopedJuceInitialiser_GUI juceInit;
     const int blockSize = static_cast<int>(state.range(0));
-    constexpr double rate = 48000.0;
-    constexpr double bpm = 120.0;
 
-    TolvaneProcessor p;
+    PluginRig rig(blockSize);
     const int types[] = {4, 2, 3, 4};
     for (int s = 1; s <= 4; ++s)
     {
         const auto n = juce::String(s);
-        set(p, "EuclideanType_" + n, static_cast<float>(types[s - 1]));
-        set(p, "EuclideanSteps_" + n, static_cast<float>(4 + s));
-        set(p, "EuclideanBeats_" + n, static_cast<float>(12 + s));
+        set(rig.p, "EuclideanType_" + n, static_cast<float>(types[s - 1]));
+        set(rig.p, "EuclideanSteps_" + n, static_cast<float>(4 + s));
+        set(rig.p, "EuclideanBeats_" + n, static_cast<float>(12 + s));
     }
-    set(p, "ratchetValue", 4.0f);
+    set(rig.p, "ratchetValue", 4.0f);
     for (int step = 1; step <= 21; step += 2)
-        set(p, "midiRatchet_" + juce::String(step), 1.0f);
+        set(rig.p, "midiRatchet_" + juce::String(step), 1.0f);
     for (int step = 2; step <= 21; step += 3)
-        set(p, "midiLegato_" + juce::String(step), 1.0f);
+        set(rig.p, "midiLegato_" + juce::String(step), 1.0f);
 
-    FakePlayHead playHead;
-    p.setPlayHead(&playHead);
-    p.setRateAndBufferSizeDetails(rate, blockSize);
-    p.prepareToPlay(rate, blockSize);
-    juce::AudioBuffer<float> audio(2, blockSize);
-    juce::MidiBuffer midi;
-    midi.ensureSize(8192);
-    double ppq = 0.0;
+    // A stopped host keeps reporting where it stopped, here between two sixteenths.
+    double ppq = playing ? 0.0 : 1.1;
+    const double beatsPerBlock = blockSize * rig.bpm / 60.0 / PluginRig::kRate;
     for (auto _ : state)
     {
-        playHead.info.setIsPlaying(true);
-        playHead.info.setBpm(bpm);
-        playHead.info.setPpqPosition(ppq);
-        midi.clear();
-        p.processBlock(audio, midi);
-        benchmark::DoNotOptimize(midi.getNumEvents());
-        ppq += blockSize * bpm / 60.0 / rate;
+        benchmark::DoNotOptimize(rig.block(ppq, playing, blockSize).getNumEvents());
+        if (playing)
+            ppq += beatsPerBlock;
     }
-    const double blockSeconds = blockSize / rate;
-    // Elapsed time over the real-time duration of the blocks processed, in percent.
-    state.counters["realtime_%"] =
-        benchmark::Counter(blockSeconds * static_cast<double>(state.iterations()) / 100.0,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["blocks"] = static_cast<double>(state.iterations());
+    // The block's real-time duration, for the reporter's percentage.
+    state.counters["block_us"] = blockSize / PluginRig::kRate * 1.0e6;
 }
+
+// The console table, then each median as a plain percentage of its block's real-time duration.
+class Reporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const auto& run : runs)
+        {
+            const auto block = run.counters.find("block_us");
+            if (run.aggregate_name != "median" || block == run.counters.end())
+                continue;
+            const double nanoseconds =
+                run.GetAdjustedRealTime() * 1.0e9 / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            lines.push_back(run.benchmark_name() + ": " + std::to_string(nanoseconds) + " ns, " +
+                            std::to_string(nanoseconds / (block->second.value * 1.0e3) * 100.0) +
+                            " % of real time");
+        }
+    }
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        std::printf("\nMedians per block:\n");
+        for (const auto& line : lines)
+            std::printf("  %s\n", line.c_str());
+    }
+
+private:
+    std::vector<std::string> lines;
+};
 
 } // namespace
 
-BENCHMARK(ProcessBlock)->Arg(32)->Arg(64)->Arg(512)->Arg(4096)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK_MAIN();
+BENCHMARK_CAPTURE(ProcessBlock, playing, true)
+    ->Arg(32)
+    ->Arg(64)
+    ->Arg(512)
+    ->Arg(4096)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(ProcessBlock, stopped, false)
+    ->Arg(32)
+    ->Arg(64)
+    ->Arg(512)
+    ->Arg(4096)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    Reporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

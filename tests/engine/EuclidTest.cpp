@@ -91,5 +91,5 @@ TEST(Euclid, StepKindFromWeightedSum)
     const std::pair<int, int> cases[] = {{0, 60},  {1, 24}, {4, 24},  {5, 48},  {10, 48},  {15, 48},
                                          {20, 48}, {6, 36}, {25, 36}, {11, 36}, {100, 36}, {30, 36}};
     for (const auto& [sum, kind] : cases)
-        EXPECT_EQ(stepKindFromSum(sum), kind) << sum;
+        EXPECT_EQ(static_cast<int>(stepKindFromSum(sum)), kind) << sum;
 }

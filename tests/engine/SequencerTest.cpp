@@ -41,9 +41,9 @@ TEST_F(SequencerTest, DefaultsPlayFourOnTheFloorFromTheStart)
     ASSERT_EQ(ons.size(), 4u);
     const int notes[] = {60, 48, 72, 65};
     const int velocities[] = {120, 110, 115, 110};
-    for (int i = 0; i < 4; ++i)
+    for (std::size_t i = 0; i < 4; ++i)
     {
-        EXPECT_EQ(ons[i].time, i * 24000);
+        EXPECT_EQ(ons[i].time, static_cast<int64_t>(i) * 24000);
         EXPECT_EQ(ons[i].data1, notes[i]);
         EXPECT_EQ(ons[i].data2, velocities[i]);
         EXPECT_EQ(ons[i].status, 0x90);
@@ -97,12 +97,12 @@ TEST_F(SequencerTest, RatchetsSplitTheSixteenth)
         if (e.time < 6000)
             first.push_back(e);
     ASSERT_EQ(first.size(), 8u);
-    for (int i = 0; i < 4; ++i)
+    for (std::size_t i = 0; i < 4; ++i)
     {
         EXPECT_TRUE(first[2 * i].noteOn());
-        EXPECT_EQ(first[2 * i].time, i * 1500);
+        EXPECT_EQ(first[2 * i].time, static_cast<int64_t>(i) * 1500);
         EXPECT_TRUE(first[2 * i + 1].noteOff());
-        EXPECT_EQ(first[2 * i + 1].time, i * 1500 + 1490);
+        EXPECT_EQ(first[2 * i + 1].time, static_cast<int64_t>(i) * 1500 + 1490);
     }
 }
 
@@ -179,7 +179,7 @@ TEST_F(SequencerTest, MasterLoopRestartsAndCounts)
             if (e.noteOn())
             {
                 loops.push_back(h.cells[1].load());
-                pitch.push_back(h.seq->path.pitchStep);
+                pitch.push_back(h.seq->view().pitchStep);
             }
     }
     ASSERT_GE(loops.size(), 49u);
@@ -205,7 +205,7 @@ TEST_F(SequencerTest, WithoutAnEditorTheLoopIs256Ticks)
             if (e.noteOn())
             {
                 ++tick;
-                if (tick > 1 && h.seq->masterTick == 1 && restartsAt < 0)
+                if (tick > 1 && h.seq->view().masterTick == 1 && restartsAt < 0)
                     restartsAt = tick;
             }
     }
@@ -228,9 +228,9 @@ TEST_F(SequencerTest, RelocationCatchesUpToWhereThePlayWouldBe)
 
     h.block(Harness::position(0.0, kBpm, kRate, 512)); // loads the settings
     h.block(Harness::position(4.3, kBpm, kRate, 1));   // jump: reset and catch-up
-    EXPECT_EQ(h.seq->catchUpTicks, 17);
-    EXPECT_EQ(h.seq->euclid[0].position, steady.seq->euclid[0].position);
-    EXPECT_EQ(h.seq->path.pitchStep, steady.seq->path.pitchStep);
+    EXPECT_EQ(h.seq->view().catchUpTicks, 17);
+    EXPECT_EQ(h.seq->view().rhythmPosition[0], steady.seq->view().rhythmPosition[0]);
+    EXPECT_EQ(h.seq->view().pitchStep, steady.seq->view().pitchStep);
 }
 
 TEST_F(SequencerTest, StoppedTransportPlaysNothingAndFiltersInput)

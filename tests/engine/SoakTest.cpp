@@ -15,7 +15,7 @@ namespace
 struct Invariants
 {
     int sounding[128] = {};
-    long noteOns = 0, events = 0;
+    long noteOns = 0, eventCount = 0;
 
     // Returns an empty string when the block's events keep every promise.
     std::string check(const std::vector<Event>& events, int blockSize)
@@ -24,7 +24,7 @@ struct Invariants
         {
             if (e.passed)
                 continue; // incoming releases handed on: not the engine's notes
-            ++this->events;
+            ++eventCount;
             if (e.offset < 0 || e.offset >= blockSize)
                 return "offset outside the block";
             if ((e.status & 0x0f) != 0)
@@ -120,7 +120,9 @@ TEST(Soak, RandomSessionsKeepEveryPromise)
             const auto problem = inv.check(events, blockSize);
             ASSERT_TRUE(problem.empty()) << problem << " (session " << session << ", block " << b << ")";
             if (!playing)
+            {
                 ASSERT_EQ(inv.stillSounding(), 0) << "note left on after stop (session " << session << ")";
+            }
 
             if (playing)
                 ppq += blockSize * bpm / 60.0 / rate;
@@ -153,7 +155,7 @@ TEST(Soak, RandomSessionsKeepEveryPromise)
         }
         EXPECT_EQ(inv.stillSounding(), 0) << "session " << session;
         totalOns += inv.noteOns;
-        totalEvents += inv.events;
+        totalEvents += inv.eventCount;
     }
     EXPECT_GT(totalOns, 1000);
     std::printf("soak: %ld blocks, %ld events, %ld note-ons\n", blocks, totalEvents, totalOns);
@@ -165,5 +167,5 @@ TEST(Soak, HugeRelocationEndsQuickly)
     h.block(Harness::position(0.0, 120, 48000, 512));
     h.block(Harness::position(1.0e12, 120, 48000, 512));
     h.block(Harness::position(3.0e7, 120, 48000, 512));
-    EXPECT_GE(h.seq->masterLoopCount, 1);
+    EXPECT_GE(h.seq->view().masterLoopCount, 1);
 }
