@@ -143,10 +143,12 @@ inline StateTextVerdict checkStateText(std::string_view text, StateTextLimits li
             i = end;
             continue;
         }
-        // A start tag: find its end outside quoted attribute values.
+        // A start tag: find its end outside quoted attribute values. A '<' ends the scan even
+        // inside quotes (XML allows none there; writers escape it), so that every '<' of the
+        // text is seen as markup whatever a damaged attribute does to the quotes.
         char quote = 0;
         std::size_t j = i + 1;
-        for (; j < text.size(); ++j)
+        for (; j < text.size() && text[j] != '<'; ++j)
         {
             const char c = text[j];
             if (quote != 0)
@@ -156,7 +158,7 @@ inline StateTextVerdict checkStateText(std::string_view text, StateTextLimits li
             }
             else if (c == '"' || c == '\'')
                 quote = c;
-            else if (c == '>' || c == '<')
+            else if (c == '>')
                 break;
         }
         if (j == text.size() || text[j] == '<')

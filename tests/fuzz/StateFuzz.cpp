@@ -25,6 +25,8 @@ struct Fixture
     TolvaneProcessor other;
     juce::MemoryBlock defaults;    // the state of a fresh instance
     juce::MemoryBlock nonDefaults; // every parameter moved away from its default
+    std::vector<float> processorBaseline, otherBaseline;
+    bool atBaseline = false;
 
     Fixture()
     {
@@ -95,18 +97,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto chunk = gyrelles::fuzz::chunkFromFuzzInput(data, size);
 
     // The same chunk, met by one instance at non-default values and by another at the defaults.
-    restore(f.processor, f.nonDefaults);
-    restore(f.other, f.defaults);
-    const auto before = rawValues(f.processor);
-    const auto otherBefore = rawValues(f.other);
+    // (Most inputs are refused and leave both there, so the next input need not restore them.)
+    if (!f.atBaseline)
+    {
+        restore(f.processor, f.nonDefaults);
+        restore(f.other, f.defaults);
+        f.processorBaseline = rawValues(f.processor);
+        f.otherBaseline = rawValues(f.other);
+        f.atBaseline = true;
+    }
     restore(f.processor, chunk);
     restore(f.other, chunk);
     const auto after = rawValues(f.processor);
     const auto otherAfter = rawValues(f.other);
     checkRanges(f.processor);
     checkRanges(f.other);
-    const bool accepted = after != before || otherAfter != otherBefore;
-    if (accepted && after != otherAfter)
+    if (after == f.processorBaseline && otherAfter == f.otherBaseline)
+        return 0; // refused, or nothing to change: the round trip below is that of the baselines
+    f.atBaseline = false;
+    if (after != otherAfter)
         fail("the restored values depend on the values before");
 
     // What is saved now passes the check, restores exactly and saves again identically.

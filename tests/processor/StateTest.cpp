@@ -294,7 +294,7 @@ TEST(StateTextCheck, Verdicts)
         {"<APVTSTutorial><!-- a comment --><GYRELLES version=\"1\"><STATE "
          "n=\"1\"/></GYRELLES></APVTSTutorial>",
          V::ok},
-        {"<a b=\"x > y / z\" c='<'></a>", V::ok},
+        {"<a b=\"x > y / z\" c='&lt;'></a>", V::ok},
         {"<a>caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\xb9</a>", V::ok},
         {sixteen, V::ok},
         {std::string(1024 * 1024 + 1, ' '), V::tooLarge},
@@ -316,6 +316,8 @@ TEST(StateTextCheck, Verdicts)
         {"<a></a></a>", V::malformed},
         {"<a><b></a>", V::malformed},
         {"<?xml version=\"1.0\"", V::malformed},
+        {"<a b=\"<?x?>\"/>", V::malformed}, // no '<' inside a value
+        {"<a><b c\" d=\"<?x?>e\"/></a>", V::malformed},
     };
     for (const auto& entry : entries)
         EXPECT_EQ(gyrelles::checkStateText(entry.text), entry.verdict) << entry.text.substr(0, 80);
@@ -379,9 +381,10 @@ TEST(Processor, DamagedChunksFromOutside)
         int index;      // a parameter the chunk sets, when it is accepted
         float expected; // its plain value afterwards
     } entries[] = {
-        {"pi-inside-element", true, 0, 0.0f},  // JUCE's parser looped for ever
-        {"invalid-utf8-value", true, 0, 0.0f}, // looped for ever
-        {"nested-30000", true, 0, 0.0f},       // 90 KB, overflowed the stack
+        {"pi-inside-element", true, 0, 0.0f},               // JUCE's parser looped for ever
+        {"invalid-utf8-value", true, 0, 0.0f},              // looped for ever
+        {"nested-30000", true, 0, 0.0f},                    // 90 KB, overflowed the stack
+        {"fuzz-pi-after-damaged-attribute", true, 0, 0.0f}, // looped for ever: quotes out of step
         {"doctype-entity", true, 0, 0.0f},
         {"truncated", true, 0, 0.0f},
         {"foreign-root", true, 0, 0.0f},
