@@ -1,17 +1,17 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test. Editor tests need a display: without one, the tests run
-# under a virtual X server.
+# Builds everything and runs every test: the test suites (editor tests under a virtual X server
+# when there is no display), the standard VST3 checkers on the built bundle, the editor lifetime
+# checks under AddressSanitizer and each fuzz target for a minute (each sanitizer tree builds only
+# what its checks need).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh
-cd build
 if [ -z "${DISPLAY:-}" ]; then
-    xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure "$@"
+    (cd build && xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure "$@")
 else
-    ctest --output-on-failure "$@"
+    (cd build && ctest --output-on-failure "$@")
 fi
 
-# Editor lifetime checks under AddressSanitizer, in a build tree of their own.
-if [ -f ../scripts/test-asan.sh ]; then
-    bash ../scripts/test-asan.sh
-fi
+bash scripts/check-vst3.sh
+bash scripts/test-asan.sh
+bash scripts/fuzz.sh 60
