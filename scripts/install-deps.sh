@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tools and the tests need (clang and libFuzzer for the
-# fuzz targets; the last line is what the VST3 checkers in ../shared/tools need to run). Safe to
-# run again: it only calls apt-get when something is missing.
+# Installs the Debian packages the build, the tools and the tests need (clang, its sanitizer
+# runtimes and libFuzzer for the fuzz targets; the last line is what the VST3 checkers in
+# ../shared/tools need to run). Safe to run again: it only calls apt-get when something is missing.
 set -euo pipefail
 
 packages=(
@@ -9,7 +9,7 @@ packages=(
     juce-modules-source
     libgtest-dev libbenchmark-dev
     clang-format
-    clang libfuzzer-14-dev
+    clang libclang-rt-14-dev libfuzzer-14-dev
     xvfb xauth
     ardour
     libasound2 libfontconfig1 libfreetype6 libpng16-16
