@@ -7,9 +7,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh
 if [ -z "${DISPLAY:-}" ]; then
-    (cd build && xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure "$@")
+    (cd build && xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure --timeout 600 "$@")
 else
-    (cd build && ctest --output-on-failure "$@")
+    (cd build && ctest --output-on-failure --timeout 600 "$@")
 fi
 
 bash scripts/check-vst3.sh
