@@ -32,10 +32,10 @@ juce::String numberText(float value)
     return juce::String(buffer, static_cast<std::size_t>(result.ptr - buffer));
 }
 
-std::string itemText(const morph::ItemSpec& spec, float stored)
+std::string itemText(const morph::ItemSpec& item, float stored)
 {
     char buffer[32];
-    const auto result = spec.kind == morph::ItemKind::Real
+    const auto result = item.kind == morph::ItemKind::Real
                             ? std::to_chars(buffer, buffer + sizeof(buffer), stored)
                             : std::to_chars(buffer, buffer + sizeof(buffer), static_cast<int>(stored));
     return std::string(buffer, result.ptr);

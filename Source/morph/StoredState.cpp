@@ -98,9 +98,9 @@ std::array<ItemSpec, kItems> buildSpecs()
     return s;
 }
 
-float clampTo(const ItemSpec& spec, float v)
+float clampTo(const ItemSpec& item, float v)
 {
-    return v < spec.minimum ? spec.minimum : (v > spec.maximum ? spec.maximum : v);
+    return v < item.minimum ? item.minimum : (v > item.maximum ? item.maximum : v);
 }
 
 } // namespace
@@ -154,29 +154,29 @@ StoredState fromItems(const ItemValues& values)
     return s;
 }
 
-float storedValue(const ItemSpec& spec, float parameterValue)
+float storedValue(const ItemSpec& item, float parameterValue)
 {
     if (std::isnan(parameterValue))
-        return spec.minimum;
-    switch (spec.kind)
+        return item.minimum;
+    switch (item.kind)
     {
     case ItemKind::Switch:
     case ItemKind::MuteLevel:
         return parameterValue != 0.0f ? 1.0f : 0.0f;
     case ItemKind::Whole:
     case ItemKind::Choice:
-        return clampTo(spec, std::trunc(clampTo(spec, parameterValue)));
+        return clampTo(item, std::trunc(clampTo(item, parameterValue)));
     case ItemKind::Real:
         break;
     }
-    return clampTo(spec, parameterValue);
+    return clampTo(item, parameterValue);
 }
 
-float parameterValue(const ItemSpec& spec, float stored)
+float parameterValue(const ItemSpec& item, float stored)
 {
-    if (spec.kind == ItemKind::Switch || spec.kind == ItemKind::MuteLevel)
+    if (item.kind == ItemKind::Switch || item.kind == ItemKind::MuteLevel)
         return stored != 0.0f ? 1.0f : 0.0f;
-    return clampTo(spec, stored);
+    return clampTo(item, stored);
 }
 
 } // namespace gyrelles::morph
