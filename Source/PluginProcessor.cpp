@@ -324,8 +324,15 @@ void restoreParameters(const juce::XmlElement& state,
 
 // The framework's layout of the parameter state: the root "APVTSTutorial" with one PARAM child
 // (id, value) per parameter. No value is saved that a restore would not accept.
+// A host calls getState and setState from its own UI thread, which under Linux is not the plug-in's
+// message thread until an editor attaches the host's run loop: JUCE then runs the plug-in's
+// messages on a thread of its own. The instance's stored states and the morph that follows the
+// morph parameters live on the message thread, so both calls hold it still while they read or
+// restore (a morph step running during a restore wrote the old stored states over the restored
+// parameters). On the message thread itself the lock is free.
 void TolvaneProcessor::getStateInformation(juce::MemoryBlock& destData)
 {
+    const juce::MessageManagerLock messageThread;
     const auto state = parameters.copyState();
     const auto xml = state.createXml();
     if (xml == nullptr)
@@ -353,6 +360,7 @@ void TolvaneProcessor::setStateInformation(const void* data, int sizeInBytes)
     const auto xml = juce::parseXML(juce::String::fromUTF8(text.data(), static_cast<int>(text.size())));
     if (xml == nullptr || !xml->hasTagName(parameters.state.getType()))
         return;
+    const juce::MessageManagerLock messageThread;
     restoreParameters(*xml, parameterObjects);
     instance.noteStateRestored();
     gyrelles::restoreInstanceStates(instance, *morph, gyrelles::takeInstanceStates(*xml));

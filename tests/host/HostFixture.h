@@ -60,6 +60,21 @@ inline std::map<juce::String, juce::String> savedValues(juce::AudioPluginInstanc
     return values;
 }
 
+// The IDs whose saved values differ between two sets, with both values: empty when they agree.
+inline juce::String differences(const std::map<juce::String, juce::String>& expected,
+                                const std::map<juce::String, juce::String>& actual)
+{
+    juce::String text;
+    for (const auto& [id, value] : expected)
+        if (const auto found = actual.find(id); found == actual.end() || found->second != value)
+            text << id << " " << value << " -> "
+                 << (found == actual.end() ? juce::String("absent") : found->second) << "; ";
+    for (const auto& [id, value] : actual)
+        if (expected.count(id) == 0)
+            text << id << " unexpected " << value << "; ";
+    return text;
+}
+
 // Runs blocks through a hosted instance and checks what a host may rely on in every block: every
 // event lies inside its block, is a note or controller message on channel 1, and every note that
 // starts is ended by a note-off (the last block stops the transport).

@@ -135,7 +135,33 @@ TEST(HostChunks, DamagedPrivateDataSize)
         damaged[sizeField + bit / 8] ^= static_cast<char>(1 << (bit % 8));
         setComponentState(*target.plugin, defaults);
         EXPECT_EQ(setComponentState(*target.plugin, damaged), Steinberg::kResultOk) << "bit " << bit;
-        EXPECT_EQ(savedValues(*target.plugin), expected) << "bit " << bit;
+        EXPECT_EQ(differences(expected, savedValues(*target.plugin)), "") << "bit " << bit;
+    }
+}
+
+// Restores from the host's thread, alternating a project whose every value and morph position
+// differ from the defaults with a default one: each save returns exactly what was restored. Under
+// Linux the plug-in's messages run on a thread of JUCE's own until an editor attaches the host's
+// run loop, and the morph, following the restored morph position there in the middle of a
+// restore, wrote the previous stored states over the restored values in most runs.
+TEST(HostChunks, RestoresAreNotUndoneByTheMorph)
+{
+    Instance source;
+    ASSERT_NE(source.plugin, nullptr);
+    const auto defaults = componentState(*source.plugin);
+    const auto defaultValues = savedValues(*source.plugin);
+    const auto changed = nonDefaultState(*source.plugin);
+    const auto changedValues = savedValues(*source.plugin);
+    ASSERT_NE(changedValues.at("Sequencer_Morph_X"), defaultValues.at("Sequencer_Morph_X"));
+
+    Instance target;
+    ASSERT_NE(target.plugin, nullptr);
+    for (int round = 0; round < 200; ++round)
+    {
+        const bool even = round % 2 == 0;
+        ASSERT_EQ(setComponentState(*target.plugin, even ? changed : defaults), Steinberg::kResultOk);
+        EXPECT_EQ(differences(even ? changedValues : defaultValues, savedValues(*target.plugin)), "")
+            << "round " << round;
     }
 }
 
