@@ -24,7 +24,7 @@ class EventQueue
 {
 public:
     // A block hands the host at most 2048 events; the queue leaves room beside its own events for
-    // those a block adds directly (legato releases, a full queue's early note-offs).
+    // those a block adds directly (the releases of a stop, passed-on releases).
     static constexpr int kCapacity = 1920;
 
     int size() const { return count; }

@@ -231,6 +231,7 @@ private:
         int ratchetInterval = 0, ratchetRemaining = 0, ratchetNote = 0;
         int ratchetLoopPos = 1, legatoLoopPos = 1;
         bool ratchetThisStep = false, legatoThisStep = false;
+        bool heldThisStep = false; // this step's note was held as legato
         bool legatoPending = false;
         int legatoPendingNote = -1;
         LegatoRelease release = LegatoRelease::None;
@@ -319,7 +320,7 @@ private:
     void advancePitch();
     PathSettings pathSettings();
     void stage(float time, uint8_t status, uint8_t data1, uint8_t data2);
-    void commitStaged(BlockOutput& out);
+    bool commitStaged(BlockOutput& out);
     void publish(std::atomic<float>* cell, float value);
 
     const std::atomic<float>* const* raw;

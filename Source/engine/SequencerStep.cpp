@@ -21,6 +21,7 @@ void Sequencer::runStep(BlockOutput& out, bool withBlockController)
 {
     schedule.stagedCount = 0;
     art.humaniseVelocity = 0;
+    art.heldThisStep = false;
 
     // 1, 2: the tick counts in the master loop
     rhythm.kind = StepKind::Play;
@@ -323,6 +324,7 @@ bool Sequencer::holdAsLegato()
         art.legatoPending = true;
     }
     art.legatoThisStep = false;
+    art.heldThisStep = true;
     return true;
 }
 
@@ -332,7 +334,20 @@ void Sequencer::finishStep(BlockOutput& out, bool withBlockController)
 {
     if (inputs.ccReceived && withBlockController)
         stage(art.noteOnTime, kController, dataByte(inputs.ccNumber), dataByte(inputs.ccValue));
-    commitStaged(out);
+    // A held note whose note-on found no room in the queue never starts: there is nothing to release.
+    if (!commitStaged(out) && art.heldThisStep)
+    {
+        if (art.release == LegatoRelease::Emitted)
+        {
+            art.nextLegatoPending = false;
+            art.nextLegatoPendingNote = -1;
+        }
+        else
+        {
+            art.legatoPending = false;
+            art.legatoPendingNote = -1;
+        }
+    }
 
     if (art.release == LegatoRelease::EmittedDropped)
         art.release = LegatoRelease::Emitted;
@@ -357,43 +372,44 @@ void Sequencer::stage(float time, uint8_t status, uint8_t data1, uint8_t data2)
     e.bytes[2] = static_cast<uint8_t>(data2 & 0x7f);
 }
 
-void Sequencer::commitStaged(BlockOutput& out)
+// Moves the staged events into the queue and returns true, or, when the step does not fit, drops
+// its new notes with their own note-offs and its controller message and returns false. The queue
+// keeps room for the release of every legato note still held, so that such a release (a note-off
+// without its note-on among the staged events) always joins the queue, behind its own note-on.
+bool Sequencer::commitStaged(BlockOutput& out)
 {
-    // Every note-off comes after the latest note-on of its note, so a release can never end a note
-    // before it starts (a humanised note-on may lie later than the next tick's release).
+    const int heldNotes = (art.legatoPending ? 1 : 0) + (art.nextLegatoPending ? 1 : 0);
+    const bool fits = schedule.pending.size() + schedule.stagedCount + heldNotes <= EventQueue::kCapacity;
+    int droppedOn[128] = {};
     for (int i = 0; i < schedule.stagedCount; ++i)
     {
         TimedMidi& e = schedule.staged[i];
-        int64_t& lastOn = schedule.lastNoteOnTime[e.bytes[1] & 0x7f];
+        const int note = e.bytes[1] & 0x7f;
+        if (!fits)
+        {
+            if (e.isNoteOn())
+                ++droppedOn[note];
+            if (!e.isNoteOff())
+                continue;
+            if (droppedOn[note] > 0)
+            {
+                --droppedOn[note];
+                continue;
+            }
+        }
+        // Every note-off comes after the latest note-on of its note, so a release can never end a
+        // note before it starts (a humanised note-on may lie later than the next tick's release).
+        int64_t& lastOn = schedule.lastNoteOnTime[note];
         if (e.isNoteOff() && e.time <= lastOn)
             e.time = lastOn + 1;
         else if (e.isNoteOn())
             lastOn = std::max(lastOn, e.time);
-    }
-
-    if (schedule.pending.size() + schedule.stagedCount <= EventQueue::kCapacity)
-    {
-        for (int i = 0; i < schedule.stagedCount; ++i)
-            schedule.pending.push(schedule.staged[i]);
-        schedule.stagedCount = 0;
-        return;
-    }
-
-    // The queue is full: the step's new notes are dropped with their own note-offs, and any other
-    // note-off (a legato release) is delivered early, in this block, rather than lost.
-    int droppedOn[128] = {};
-    for (int i = 0; i < schedule.stagedCount; ++i)
-    {
-        const TimedMidi& e = schedule.staged[i];
-        const int note = e.bytes[1] & 0x7f;
-        if (e.isNoteOn())
-            ++droppedOn[note];
-        else if (e.isNoteOff() && droppedOn[note] > 0)
-            --droppedOn[note];
-        else if (e.isNoteOff())
+        // The room kept above makes this fail never; a release would still end its note now.
+        if (!schedule.pending.push(e) && e.isNoteOff())
             out.add(std::max(transport.blockSamples - 1, 0), e.bytes[0], e.bytes[1], e.bytes[2]);
     }
     schedule.stagedCount = 0;
+    return fits;
 }
 
 } // namespace gyrelles

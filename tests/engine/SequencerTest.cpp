@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <string>
 #include <tuple>
 
 using namespace gyrelles;
@@ -511,4 +512,64 @@ TEST_F(SequencerTest, NonFiniteParametersPlayAsTheirDefaults)
     ASSERT_FALSE(defaults.empty());
     for (const float bad : {std::nanf(""), INFINITY, -INFINITY})
         EXPECT_EQ(run(bad), defaults) << bad;
+}
+
+// At a tempo the sample rate can hardly follow, the gate note-offs fill the event queue and the
+// steps that find no room are dropped with their notes. A legato note whose note-on was dropped is
+// never released, and one that was kept is released once, after its note-on: every note-off pairs
+// with an earlier note-on of its key, and stopping leaves nothing sounding.
+TEST_F(SequencerTest, FullEventQueueKeepsLegatoNotesPaired)
+{
+    struct Case
+    {
+        bool fxOnly;
+        float legatoLoop; // 1: legato follows the pitch step
+        int legatoSteps;  // legato on steps 3 .. 2 + legatoSteps
+        float humanise;
+    };
+    for (const auto& c : {Case{true, 20.0f, 1, 0.0f}, Case{false, 20.0f, 1, 0.0f}, Case{false, 1.0f, 1, 0.0f},
+                          Case{false, 20.0f, 2, 0.0f}, Case{true, 20.0f, 2, 1000.0f}})
+    {
+        SCOPED_TRACE(::testing::Message()
+                     << "FX Only " << c.fxOnly << ", legato loop " << c.legatoLoop << ", legato steps "
+                     << c.legatoSteps << ", humanise " << c.humanise);
+        Harness t;
+        t.params.set(param::midiControl11, c.fxOnly ? 1.0f : 0.0f);
+        t.params.set(param::midiControl8, c.humanise);
+        t.params.set(param::midiControl3, 9000.0f);    // the longest gate
+        t.params.set(param::euclideanSteps(1), 16.0f); // every tick plays
+        for (int step = 3; step < 3 + c.legatoSteps; ++step)
+            t.params.set(param::midiLegato(step), 1.0f);
+        t.params.set(param::legatoLoop, c.legatoLoop);
+        // 10,000 BPM at 1 kHz: a sixteenth every 1.5 samples, about 43 ticks per block.
+        constexpr double bpm = 10000.0, rate = 1000.0;
+        constexpr int blockSize = 64, blocks = 200;
+        t.play(bpm, rate, blockSize, blocks);
+        const double end = blocks * blockSize * bpm / 60.0 / rate;
+        for (int b = 0; b < 3; ++b)
+            t.block(Harness::position(end, bpm, rate, blockSize, false));
+
+        const auto ons = t.noteOns();
+        const double ticks = blocks * blockSize / 1.5;
+        ASSERT_LT(static_cast<double>(ons.size()), 0.9 * ticks) << "the queue never filled";
+        const auto firstFault = [&]() -> std::string
+        {
+            int sounding[128] = {};
+            for (const auto& e : t.all)
+            {
+                if (e.passed)
+                    continue;
+                if (e.noteOn())
+                    ++sounding[e.data1];
+                else if (e.noteOff() && sounding[e.data1]-- == 0)
+                    return "note " + std::to_string(e.data1) + " ended without a note-on at " +
+                           std::to_string(e.time);
+            }
+            for (int note = 0; note < 128; ++note)
+                if (sounding[note] != 0)
+                    return "note " + std::to_string(note) + " left sounding";
+            return {};
+        };
+        EXPECT_EQ(firstFault(), "");
+    }
 }
