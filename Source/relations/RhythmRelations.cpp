@@ -32,23 +32,26 @@ std::size_t RhythmRelationTables::memoryBytes() const
 {
     return sizeof(*this) + rowOf.capacity() * sizeof(rowOf[0]) + rows.capacity() * sizeof(Row) +
            bits.capacity() * sizeof(bits[0]) + ranks.capacity() * sizeof(ranks[0]) +
-           pairs.capacity() * sizeof(Pair) + keys.capacity() * sizeof(VectorKey);
+           pairs.capacity() * sizeof(Pair) + keys.capacity() * sizeof(VectorKey) +
+           slotKeys.capacity() * sizeof(SlotKey);
 }
 
-// Builds the tables in one pass. The records of one vector A are gathered in dense scratch rows (a
-// pair per vector id B, a key per slot) and written out as a compact row when A changes; a vector A
-// whose records come back later is loaded into the scratch rows again, so the result never depends
-// on the records being grouped.
+// Builds the tables in one pass over the text. The records of one vector A are gathered in dense
+// scratch rows (a pair per vector id B, a key per slot) and written out as a compact row when the
+// next A begins. A record whose A already has a row (its group came back: the text is not grouped)
+// is set aside; after the pass those records are sorted by A, keeping their order, and every such A
+// is gathered once more, from its row, and written out again. So each A is gathered at most twice,
+// whatever the order of the records, and the result is the same as in record order.
 class RelationParser
 {
 public:
     using Pair = RhythmRelationTables::Pair;
     using Row = RhythmRelationTables::Row;
+    using SlotKey = RhythmRelationTables::SlotKey;
     static constexpr int fieldCount = 15;
 
     explicit RelationParser(RhythmRelationTables& tables)
-        : t(tables), scratch(RhythmRelationTables::vectorIds), touched(RhythmRelationTables::bitmapWords),
-          subsetSlots(RhythmRelationTables::maxSlot + 1), komplexSlots(RhythmRelationTables::maxSlot + 1)
+        : t(tables), scratch(RhythmRelationTables::vectorIds), touched(RhythmRelationTables::bitmapWords)
     {
     }
 
@@ -84,15 +87,95 @@ public:
                 continue;
             }
             std::memcpy(carried, v, sizeof(v));
-            store(v, std::clamp(tokens - 3, 0, 3));
+            const Record r = decode(v, std::clamp(tokens - 3, 0, 3));
+            if (r.a != current && t.rowOf[static_cast<std::size_t>(r.a)] >= 0)
+            {
+                late.push_back(r);
+                continue;
+            }
+            if (r.a != current)
+            {
+                flush();
+                enter(r.a);
+            }
+            store(r);
         }
         flush();
-        if (replacedRows)
-            dropReplacedRows();
+        if (!late.empty())
+            gatherLateRecords();
         // The arrays keep their reserved capacity: pages never written are never touched.
     }
 
 private:
+    // One accepted record, its carried fields filled in.
+    struct Record
+    {
+        std::int32_t a = 0, b = 0;
+        std::int32_t subsetSlot = 0, komplexSlot = 0;
+        VectorKey key;
+        std::uint8_t section = 0, subsetPercent = 0, komplexPercent = 0;
+    };
+
+    // A list being gathered: a key per slot, and which slots were written, so that writing it out
+    // and clearing it cost what was written, not the highest slot.
+    struct SlotList
+    {
+        std::vector<VectorKey> keys = std::vector<VectorKey>(RhythmRelationTables::maxSlot + 1);
+        std::vector<std::uint8_t> written = std::vector<std::uint8_t>(RhythmRelationTables::maxSlot + 1);
+        std::vector<std::uint32_t> slots; // written slots, in the order first written
+        std::uint32_t top = 0;            // one past the highest slot written
+
+        void set(std::uint32_t slot, VectorKey key)
+        {
+            keys[slot] = key;
+            if (!written[slot])
+            {
+                written[slot] = 1;
+                slots.push_back(slot);
+            }
+            top = std::max(top, slot + 1);
+        }
+
+        // Appends the list to the tables: dense up to `top` when at least half of those slots
+        // were written (or the list is short), otherwise only the written slots. Then clears it.
+        void writeOut(RhythmRelationTables& t, std::uint32_t& first, std::uint32_t& count, bool& sparse)
+        {
+            sparse = top > 64 && top > 2 * slots.size();
+            if (!sparse)
+            {
+                first = static_cast<std::uint32_t>(t.keys.size());
+                count = top;
+                t.keys.insert(t.keys.end(), keys.begin(), keys.begin() + top);
+            }
+            else
+            {
+                std::sort(slots.begin(), slots.end());
+                first = static_cast<std::uint32_t>(t.slotKeys.size());
+                count = static_cast<std::uint32_t>(slots.size());
+                for (const auto slot : slots)
+                    t.slotKeys.push_back({slot, keys[slot]});
+            }
+            for (const auto slot : slots)
+            {
+                keys[slot] = VectorKey{};
+                written[slot] = 0;
+            }
+            slots.clear();
+            top = 0;
+        }
+
+        // Loads a list written out before.
+        void readBack(const RhythmRelationTables& t, std::uint32_t first, std::uint32_t count, bool sparse)
+        {
+            if (sparse)
+                for (std::uint32_t i = 0; i < count; ++i)
+                    set(t.slotKeys[first + i].slot, t.slotKeys[first + i].key);
+            else
+                for (std::uint32_t slot = 0; slot < count; ++slot)
+                    set(slot, t.keys[first + slot]);
+        }
+    };
+
     // Asks the kernel to back the inner part of a large array with huge pages: filling the tables then
     // takes a handful of page faults instead of thousands. Only a hint; nothing depends on it.
     static void preferLargePages(const void* data, std::size_t bytes)
@@ -108,7 +191,6 @@ private:
         (void)bytes;
 #endif
     }
-
     // The common record: exactly 15 plain unsigned numbers of at most 9 digits, each ended by "," and
     // the last by "#". Returns the position after the "#", or null when the record is anything else.
     static const char* completeRecord(const char* p, const char* end, std::int64_t* v)
@@ -197,37 +279,35 @@ private:
                v[12] < RhythmRelationTables::sections;
     }
 
-    void store(const std::int64_t* v, int keyParts)
+    static Record decode(const std::int64_t* v, int keyParts)
     {
-        const int a = RhythmRelationTables::vectorId(int(v[0]), int(v[1]), int(v[2]));
-        const int b = RhythmRelationTables::vectorId(int(v[3]), int(v[4]), int(v[5]));
-        if (a != current)
-        {
-            flush();
-            enter(a);
-        }
-        VectorKey key;
-        key.parts = static_cast<std::uint8_t>(keyParts);
-        key.beats = keyParts > 0 ? static_cast<std::uint8_t>(v[3]) : 0;
-        key.steps = keyParts > 1 ? static_cast<std::uint8_t>(v[4]) : 0;
-        key.form = keyParts > 2 ? static_cast<std::uint8_t>(v[5]) : 0;
+        Record r;
+        r.a = RhythmRelationTables::vectorId(int(v[0]), int(v[1]), int(v[2]));
+        r.b = RhythmRelationTables::vectorId(int(v[3]), int(v[4]), int(v[5]));
+        r.key.parts = static_cast<std::uint8_t>(keyParts);
+        r.key.beats = keyParts > 0 ? static_cast<std::uint8_t>(v[3]) : 0;
+        r.key.steps = keyParts > 1 ? static_cast<std::uint8_t>(v[4]) : 0;
+        r.key.form = keyParts > 2 ? static_cast<std::uint8_t>(v[5]) : 0;
+        r.subsetSlot = static_cast<std::int32_t>(v[6]);
+        r.komplexSlot = static_cast<std::int32_t>(v[7]);
+        r.section = static_cast<std::uint8_t>(v[12]);
+        r.subsetPercent = static_cast<std::uint8_t>(v[10]);
+        r.komplexPercent = static_cast<std::uint8_t>(v[11]);
+        return r;
+    }
 
-        const auto subsetSlot = static_cast<int>(v[6]), komplexSlot = static_cast<int>(v[7]);
-        const auto section = static_cast<std::size_t>(v[12]);
-        const auto subsetPercent = static_cast<std::uint8_t>(v[10]);
-        const auto komplexPercent = static_cast<std::uint8_t>(v[11]);
-
-        Pair& pr = scratch[static_cast<std::size_t>(b)];
-        touched[static_cast<std::size_t>(b / 64)] |= std::uint64_t{1} << (b % 64);
-        subsetMembers = subsetSlot;
-        subsetSlots[static_cast<std::size_t>(subsetSlot)] = key;
-        subsetTop = std::max(subsetTop, subsetSlot + 1);
-        pr.subset[section] = subsetPercent;
-        komplexMembers = komplexSlot;
-        komplexSlots[static_cast<std::size_t>(komplexSlot)] = key;
-        komplexTop = std::max(komplexTop, komplexSlot + 1);
-        pr.komplex[section] = komplexPercent;
-        pr.komplexMax = std::max(pr.komplexMax, komplexPercent);
+    // Adds a record of the vector being gathered.
+    void store(const Record& r)
+    {
+        Pair& pr = scratch[static_cast<std::size_t>(r.b)];
+        touched[static_cast<std::size_t>(r.b / 64)] |= std::uint64_t{1} << (r.b % 64);
+        subsetMembers = r.subsetSlot;
+        subset.set(static_cast<std::uint32_t>(r.subsetSlot), r.key);
+        pr.subset[r.section] = r.subsetPercent;
+        komplexMembers = r.komplexSlot;
+        komplex.set(static_cast<std::uint32_t>(r.komplexSlot), r.key);
+        pr.komplex[r.section] = r.komplexPercent;
+        pr.komplexMax = std::max(pr.komplexMax, r.komplexPercent);
         ++t.stored;
     }
 
@@ -236,7 +316,6 @@ private:
     {
         current = a;
         subsetMembers = komplexMembers = 0;
-        subsetTop = komplexTop = 0;
         const std::int32_t r = t.rowOf[static_cast<std::size_t>(a)];
         if (r < 0)
             return;
@@ -251,10 +330,8 @@ private:
             for (std::uint64_t rest = word; rest != 0; rest &= rest - 1)
                 scratch[static_cast<std::size_t>(w * 64 + __builtin_ctzll(rest))] = t.pairs[next++];
         }
-        std::copy_n(t.keys.begin() + row.subsetList, row.subsetSlots, subsetSlots.begin());
-        std::copy_n(t.keys.begin() + row.komplexList, row.komplexSlots, komplexSlots.begin());
-        subsetTop = static_cast<int>(row.subsetSlots);
-        komplexTop = static_cast<int>(row.komplexSlots);
+        subset.readBack(t, row.subsetList, row.subsetSlots, row.subsetSparse);
+        komplex.readBack(t, row.komplexList, row.komplexSlots, row.komplexSparse);
     }
 
     // Writes the gathered vector out as a compact row and clears the scratch rows it used.
@@ -282,14 +359,8 @@ private:
             }
             touched[static_cast<std::size_t>(w)] = 0;
         }
-        row.subsetList = static_cast<std::uint32_t>(t.keys.size());
-        row.subsetSlots = static_cast<std::uint32_t>(subsetTop);
-        t.keys.insert(t.keys.end(), subsetSlots.begin(), subsetSlots.begin() + subsetTop);
-        std::fill_n(subsetSlots.begin(), subsetTop, VectorKey{});
-        row.komplexList = static_cast<std::uint32_t>(t.keys.size());
-        row.komplexSlots = static_cast<std::uint32_t>(komplexTop);
-        t.keys.insert(t.keys.end(), komplexSlots.begin(), komplexSlots.begin() + komplexTop);
-        std::fill_n(komplexSlots.begin(), komplexTop, VectorKey{});
+        subset.writeOut(t, row.subsetList, row.subsetSlots, row.subsetSparse);
+        komplex.writeOut(t, row.komplexList, row.komplexSlots, row.komplexSparse);
 
         // A vector gathered a second time replaces its earlier row.
         std::int32_t& r = t.rowOf[static_cast<std::size_t>(current)];
@@ -299,11 +370,28 @@ private:
             t.rows.push_back(row);
         }
         else
-        {
             t.rows[static_cast<std::size_t>(r)] = row;
-            replacedRows = true;
-        }
         current = -1;
+    }
+
+    // The records whose vector came back after its group: each such vector gathered once more,
+    // its records in text order; then what the replaced rows held is dropped.
+    void gatherLateRecords()
+    {
+        std::stable_sort(late.begin(), late.end(),
+                         [](const Record& x, const Record& y) { return x.a < y.a; });
+        for (const Record& r : late)
+        {
+            if (r.a != current)
+            {
+                flush();
+                enter(r.a);
+            }
+            store(r);
+        }
+        flush();
+        late = {};
+        dropReplacedRows();
     }
 
     // Copies the live rows' data into fresh arrays, leaving out what replaced rows held.
@@ -325,23 +413,29 @@ private:
             move(t.bits, live.bits, row.firstWord, RhythmRelationTables::bitmapWords);
             move(t.ranks, live.ranks, firstRank, RhythmRelationTables::bitmapWords);
             move(t.pairs, live.pairs, row.firstPair, pairCount);
-            move(t.keys, live.keys, row.subsetList, row.subsetSlots);
-            move(t.keys, live.keys, row.komplexList, row.komplexSlots);
+            if (row.subsetSparse)
+                move(t.slotKeys, live.slotKeys, row.subsetList, row.subsetSlots);
+            else
+                move(t.keys, live.keys, row.subsetList, row.subsetSlots);
+            if (row.komplexSparse)
+                move(t.slotKeys, live.slotKeys, row.komplexList, row.komplexSlots);
+            else
+                move(t.keys, live.keys, row.komplexList, row.komplexSlots);
         }
         t.bits.swap(live.bits);
         t.ranks.swap(live.ranks);
         t.pairs.swap(live.pairs);
         t.keys.swap(live.keys);
+        t.slotKeys.swap(live.slotKeys);
     }
 
     RhythmRelationTables& t;
     int current = -1;
-    bool replacedRows = false;
     std::int32_t subsetMembers = 0, komplexMembers = 0;
-    int subsetTop = 0, komplexTop = 0; // one past the highest slot written
     std::vector<Pair> scratch;
     std::vector<std::uint64_t> touched;
-    std::vector<VectorKey> subsetSlots, komplexSlots;
+    SlotList subset, komplex;
+    std::vector<Record> late;
 };
 
 void RhythmRelationTables::parse(std::string_view text)

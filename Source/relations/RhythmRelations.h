@@ -6,9 +6,12 @@
 // vector A, how many subset and Komplex records it has, which B a list slot names, and the subset and
 // Komplex percentages of a pair (A, B) per section. Indexed densely, those lookups need more than a
 // gigabyte; here every A that has records owns one row: a bitmap over all vector ids marks the B it
-// is related to, a rank of that bitmap finds the pair's percentages, and its two lists hold exactly
-// the slots that were written. Every lookup is a few index computations and one popcount.
+// is related to, a rank of that bitmap finds the pair's percentages, and its two lists hold the slots
+// up to the highest one written, or, where few of those were written (damaged or hostile text), only
+// the written ones, sorted by slot. Every lookup is a few index computations and one popcount (a
+// binary search in such a sparse list), and the tables never hold more than the text's records.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -83,12 +86,13 @@ public:
     VectorKey subsetKey(const RhythmVector& a, int slot) const
     {
         const Row* r = row(a);
-        return r != nullptr ? listEntry(r->subsetList, r->subsetSlots, slot) : VectorKey{};
+        return r != nullptr ? listEntry(r->subsetList, r->subsetSlots, r->subsetSparse, slot) : VectorKey{};
     }
     VectorKey komplexKey(const RhythmVector& a, int slot) const
     {
         const Row* r = row(a);
-        return r != nullptr ? listEntry(r->komplexList, r->komplexSlots, slot) : VectorKey{};
+        return r != nullptr ? listEntry(r->komplexList, r->komplexSlots, r->komplexSparse, slot)
+                            : VectorKey{};
     }
     int subsetVariance(const RhythmVector& a, const RhythmVector& b, int section) const
     {
@@ -129,8 +133,17 @@ private:
         std::int32_t komplexMembers = 0;
         std::uint32_t firstWord = 0; // into `bits` and `ranks`
         std::uint32_t firstPair = 0; // into `pairs`
+        // A list's first entry and its count: in `keys`, one entry per slot from 0; or, when sparse,
+        // in `slotKeys`, one entry per written slot.
         std::uint32_t subsetList = 0, subsetSlots = 0;
         std::uint32_t komplexList = 0, komplexSlots = 0;
+        bool subsetSparse = false, komplexSparse = false;
+    };
+
+    struct SlotKey
+    {
+        std::uint32_t slot;
+        VectorKey key;
     };
 
     const Row* row(const RhythmVector& a) const
@@ -156,9 +169,18 @@ private:
         return &pairs[r->firstPair + rank];
     }
 
-    VectorKey listEntry(std::uint32_t first, std::uint32_t count, int slot) const
+    VectorKey listEntry(std::uint32_t first, std::uint32_t count, bool sparse, int slot) const
     {
-        if (slot < 0 || static_cast<std::uint32_t>(slot) >= count)
+        if (slot < 0)
+            return {};
+        if (sparse)
+        {
+            const auto begin = slotKeys.begin() + first, end = begin + count;
+            const auto at = std::lower_bound(begin, end, static_cast<std::uint32_t>(slot),
+                                             [](const SlotKey& e, std::uint32_t s) { return e.slot < s; });
+            return at != end && at->slot == static_cast<std::uint32_t>(slot) ? at->key : VectorKey{};
+        }
+        if (static_cast<std::uint32_t>(slot) >= count)
             return {};
         return keys[first + static_cast<std::uint32_t>(slot)];
     }
@@ -171,6 +193,7 @@ private:
     std::vector<std::uint16_t> ranks; // per row and word: set bits in the words before it
     std::vector<Pair> pairs;          // per row, in the order of B's id
     std::vector<VectorKey> keys;      // both lists of every row, slot 0 included
+    std::vector<SlotKey> slotKeys;    // the sparse lists: written slots only, by slot
     std::size_t stored = 0, skipped = 0;
 };
 

@@ -1,9 +1,12 @@
 // Medians of: the compact parse of the embedded data set, a stream-based tokenising of the same text
 // (std::getline on "#" and ",", a stringstream per record, std::stoi) as the straightforward design
-// does it, and the generator. Also prints the tables' memory.
+// does it, and the generator. Also prints the tables' memory, and the parse of two hostile texts
+// (records of two vectors interleaved; every vector at the highest slot) at two sizes each, to show
+// time and memory growing with the text, not faster.
 //   relation_bench [runs]   (default 9)
 #include "RelationGenerator.h"
 #include "relations/RhythmRelationState.h"
+#include "support/RelationReference.h"
 
 #include <algorithm>
 #include <chrono>
@@ -85,5 +88,21 @@ int main(int argc, char** argv)
     std::printf("%-44s %10.2f MB\n", "table memory", tables.memoryBytes() / 1048576.0);
     std::printf("%-44s %10.1f ms\n", "generator (text in memory)", generateMs);
     std::printf("(checksum %lld)\n", checksum);
+
+    namespace hostile = relations::reference::hostile;
+    std::printf("\n%-44s %10s %10s %10s\n", "hostile text (median)", "bytes", "parse", "memory");
+    const auto hostileRow = [&](const char* name, const std::string& input)
+    {
+        relations::RhythmRelationTables t;
+        const double ms = medianMs(std::max(1, runs / 3), [&] { t.parse(input); });
+        std::printf("%-44s %10zu %7.1f ms %7.1f MB\n", name, input.size(), ms, t.memoryBytes() / 1048576.0);
+    };
+    hostileRow("two vectors interleaved, 60,000 records", hostile::interleavedGroups(60000));
+    hostileRow("two vectors interleaved, 600,000 records", hostile::interleavedGroups(600000));
+    hostileRow("every vector at the highest slot", hostile::everyVectorAtTheHighestSlot());
+    std::string twice;
+    for (int i = 0; i < 2; ++i)
+        twice += hostile::everyVectorAtTheHighestSlot();
+    hostileRow("the same, every vector twice (interleaved)", twice);
     return 0;
 }

@@ -1,6 +1,6 @@
-// The parse into compact tables, checked against a plain reference parse kept here: maps filled in
-// record order with the same rules, compared lookup by lookup.
+// The parse into compact tables, checked against a plain reference parse (support/RelationReference.h).
 #include "relations/RhythmRelationState.h"
+#include "support/RelationReference.h"
 
 #include <gtest/gtest.h>
 
@@ -12,130 +12,10 @@
 #include <vector>
 
 using namespace gyrelles::relations;
+using reference::Reference;
 
 namespace
 {
-// Leading integer of a token, as a decimal conversion reads it; false when there is none or it does
-// not fit in 32 bits.
-bool leadingInt(const std::string& token, long long& value)
-{
-    std::size_t i = 0;
-    while (i < token.size() && (token[i] == ' ' || (token[i] >= '\t' && token[i] <= '\r')))
-        ++i;
-    bool negative = false;
-    if (i < token.size() && (token[i] == '+' || token[i] == '-'))
-        negative = token[i++] == '-';
-    std::size_t digits = 0;
-    long long n = 0;
-    for (; i < token.size() && token[i] >= '0' && token[i] <= '9'; ++i, ++digits)
-    {
-        n = n * 10 + (token[i] - '0');
-        if (n > 2147483648LL)
-            return false;
-    }
-    if (digits == 0 || (!negative && n > 2147483647LL))
-        return false;
-    value = negative ? -n : n;
-    return true;
-}
-
-struct Reference
-{
-    using Vec = std::tuple<int, int, int>;
-    std::map<Vec, int> subsetMembers, komplexMembers;
-    std::map<std::pair<Vec, int>, std::string> subsetList, komplexList;
-    std::map<std::tuple<Vec, Vec, int>, int> subsetPct, komplexPct;
-    std::map<std::pair<Vec, Vec>, int> komplexMax;
-
-    explicit Reference(const std::string& text)
-    {
-        long long v[15] = {};
-        std::size_t start = 0;
-        while (start < text.size())
-        {
-            std::size_t hash = text.find('#', start);
-            if (hash == std::string::npos)
-                hash = text.size();
-            const std::string rec = text.substr(start, hash - start);
-            start = hash + 1;
-
-            std::vector<std::string> tokens;
-            std::size_t from = 0;
-            for (;;)
-            {
-                const std::size_t comma = rec.find(',', from);
-                tokens.push_back(
-                    rec.substr(from, comma == std::string::npos ? std::string::npos : comma - from));
-                if (comma == std::string::npos)
-                    break;
-                from = comma + 1;
-            }
-            long long w[15];
-            std::copy(v, v + 15, w);
-            bool ok = true;
-            std::string key;
-            for (std::size_t t = 0; t < tokens.size(); ++t)
-            {
-                long long x = 0;
-                ok = ok && leadingInt(tokens[t], x);
-                if (t < 15)
-                    w[t] = x;
-                if (ok && t >= 3 && t <= 5)
-                    key += std::to_string(x) + (t < 5 ? "," : "");
-            }
-            for (long long x : w)
-                ok = ok && x >= 0;
-            ok = ok && w[0] <= 32 && w[1] <= 32 && w[2] <= 3 && w[3] <= 32 && w[4] <= 32 && w[5] <= 3 &&
-                 w[6] <= RhythmRelationTables::maxSlot && w[7] <= RhythmRelationTables::maxSlot &&
-                 w[10] <= 255 && w[11] <= 255 && w[12] <= 5;
-            if (!ok)
-                continue;
-            std::copy(w, w + 15, v);
-            const Vec a{int(w[0]), int(w[1]), int(w[2])}, b{int(w[3]), int(w[4]), int(w[5])};
-            const int sec = int(w[12]);
-            subsetMembers[a] = int(w[6]);
-            subsetList[{a, int(w[6])}] = key;
-            subsetPct[{a, b, sec}] = int(w[10]);
-            komplexMembers[a] = int(w[7]);
-            komplexList[{a, int(w[7])}] = key;
-            komplexPct[{a, b, sec}] = int(w[11]);
-            int& m = komplexMax[{a, b}];
-            m = std::max(m, int(w[11]));
-        }
-    }
-
-    // Compares every lookup the reference knows, and that nothing else is related.
-    void expectSameAs(const RhythmRelationTables& t) const
-    {
-        const auto rv = [](const Vec& v) {
-            return RhythmVector{std::get<0>(v), std::get<1>(v), std::get<2>(v)};
-        };
-        std::size_t pairs = 0;
-        for (const auto& [a, n] : subsetMembers)
-        {
-            ASSERT_EQ(t.subsetMembers(rv(a)), n);
-            ASSERT_EQ(t.komplexMembers(rv(a)), komplexMembers.at(a));
-        }
-        for (const auto& [k, key] : subsetList)
-            ASSERT_EQ(t.subsetKey(rv(k.first), k.second).text(), key);
-        for (const auto& [k, key] : komplexList)
-            ASSERT_EQ(t.komplexKey(rv(k.first), k.second).text(), key);
-        for (const auto& [k, pct] : subsetPct)
-        {
-            ASSERT_EQ(t.subsetVariance(rv(std::get<0>(k)), rv(std::get<1>(k)), std::get<2>(k)), pct);
-            ASSERT_EQ(t.komplexVariance(rv(std::get<0>(k)), rv(std::get<1>(k)), std::get<2>(k)),
-                      komplexPct.at(k));
-        }
-        for (const auto& [k, m] : komplexMax)
-        {
-            ASSERT_TRUE(t.related(rv(k.first), rv(k.second)));
-            ASSERT_EQ(t.komplexVarianceMax(rv(k.first), rv(k.second)), m);
-            ++pairs;
-        }
-        EXPECT_EQ(t.pairCount(), pairs);
-    }
-};
-
 RhythmVector v(int beats, int steps, int form)
 {
     return {beats, steps, form};
@@ -148,7 +28,7 @@ TEST(RelationParse, EmbeddedSetMatchesTheReferenceParse)
 {
     Subsets_Internal(0);
     const Reference ref{std::string(Data_Set_Internal)};
-    ref.expectSameAs(rhythmRelations);
+    EXPECT_EQ(ref.firstDifference(rhythmRelations), "");
     EXPECT_EQ(rhythmRelations.recordsSkipped(), 0u);
 }
 
@@ -261,7 +141,7 @@ TEST(RelationParse, BadInput)
         t.parse(c.text);
         EXPECT_EQ(t.recordsStored(), c.stored);
         EXPECT_EQ(t.recordsSkipped(), c.skipped);
-        Reference(c.text).expectSameAs(t);
+        EXPECT_EQ(Reference(c.text).firstDifference(t), "");
     }
     // A skipped record does not change the values carried into the next one.
     RhythmRelationTables t;
@@ -278,7 +158,7 @@ TEST(RelationParse, ScatteredGroupsMergeInRecordOrder)
                              "5,3,0,6,3,1,1,2,1,1,90,95,1,0,0#"
                              "5,3,0,7,3,1,2,3,1,1,80,70,1,0,0#";
     t.parse(text);
-    Reference(text).expectSameAs(t);
+    EXPECT_EQ(Reference(text).firstDifference(t), "");
     EXPECT_EQ(t.komplexMembers(v(5, 3, 0)), 3);
     EXPECT_EQ(t.komplexKey(v(5, 3, 0), 1).text(), "6,3,1");
     EXPECT_EQ(t.komplexVarianceMax(v(5, 3, 0), v(6, 3, 1)), 100);
@@ -313,6 +193,30 @@ TEST(RelationParse, DamagedTextMatchesTheReference)
         SCOPED_TRACE(text);
         RhythmRelationTables t;
         t.parse(text);
-        Reference(text).expectSameAs(t);
+        EXPECT_EQ(Reference(text).firstDifference(t), "");
     }
+}
+
+// Records of two vectors alternating, and every vector at slot 16,383: both built tables of
+// hundreds of megabytes (a row written out again at every change of vector; a dense list up to the
+// highest slot). The tables now hold what the reference holds, in memory bounded by the text.
+TEST(RelationParse, HostileTextsStayInMemoryBoundedByTheText)
+{
+    using namespace reference::hostile;
+    for (const auto& [name, text] :
+         {std::pair<const char*, std::string>{"interleaved", interleavedGroups(20000)},
+          {"highest slots", everyVectorAtTheHighestSlot()}})
+    {
+        SCOPED_TRACE(name);
+        RhythmRelationTables t;
+        t.parse(text);
+        EXPECT_EQ(Reference(text).firstDifference(t), "");
+        EXPECT_LE(t.memoryBytes(), memoryBound(text.size()));
+    }
+    // The size that took 658 MB.
+    const auto text = interleavedGroups(600000);
+    RhythmRelationTables t;
+    t.parse(text);
+    EXPECT_EQ(t.recordsStored(), 600000u);
+    EXPECT_LE(t.memoryBytes(), memoryBound(text.size()));
 }
