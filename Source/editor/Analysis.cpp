@@ -4,9 +4,9 @@
 
 #include "editor/Analysis.h"
 
-#include "PluginEditor.h"
-#include "PluginProcessor.h"
 #include "analysis/ViewRules.h"
+#include "plugin/PluginEditor.h"
+#include "plugin/PluginProcessor.h"
 #include "relations/RhythmRelationState.h"
 
 using namespace gyrelles::editor;

@@ -1,8 +1,8 @@
 // Drawing: paint() draws what the frame update left in the editor state, reading controls only for
 // what they show, and changes nothing, so it may run any number of times per frame.
 
-#include "PluginEditor.h"
 #include "editor/Background.h"
+#include "plugin/PluginEditor.h"
 
 #include <vector>
 

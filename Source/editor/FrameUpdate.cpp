@@ -3,12 +3,12 @@
 // draws what this left in the editor state. Opening, resizing or drawing the editor never runs
 // any of it.
 
-#include "PluginEditor.h"
-#include "PluginProcessor.h"
 #include "analysis/CycleLength.h"
 #include "editor/Analysis.h"
 #include "editor/MorphPad.h"
 #include "editor/PageLogic.h"
+#include "plugin/PluginEditor.h"
+#include "plugin/PluginProcessor.h"
 
 using namespace gyrelles::editor;
 

@@ -5,10 +5,10 @@
 // handlers run many times for one click, so they act on the toggle's current state (or, where
 // acting twice would undo a user's settings, only on a real change of it).
 
-#include "PluginEditor.h"
 #include "analysis/ControlTexts.h"
 #include "analysis/NoteNaming.h"
 #include "analysis/StepSizeRule.h"
+#include "plugin/PluginEditor.h"
 
 using namespace gyrelles::editor;
 namespace analysis = gyrelles::analysis;

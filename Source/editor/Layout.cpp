@@ -2,9 +2,9 @@
 // table (bounds, colours, fonts) and the first states of the editor-only controls. The constructor
 // runs it once, before binding and before the change handlers exist; resized() only places.
 
-#include "PluginEditor.h"
 #include "editor/LayoutTable.h"
 #include "editor/PageLogic.h"
+#include "plugin/PluginEditor.h"
 
 using namespace gyrelles::editor;
 

@@ -1,9 +1,9 @@
 // Live checks: the sequencer pages mirror the engine's playing position and the step states, and
 // name each pitch step.
 
-#include "PluginEditor.h"
 #include "analysis/NoteNaming.h"
 #include "analysis/RealNote.h"
+#include "plugin/PluginEditor.h"
 
 using namespace gyrelles::editor;
 namespace analysis = gyrelles::analysis;

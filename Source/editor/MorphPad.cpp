@@ -5,9 +5,9 @@
 
 #include "editor/MorphPad.h"
 
-#include "PluginEditor.h"
-#include "PluginProcessor.h"
 #include "morph/PadGeometry.h"
+#include "plugin/PluginEditor.h"
+#include "plugin/PluginProcessor.h"
 
 #include <cmath>
 

@@ -2,8 +2,8 @@
 // on page 2, and picking a rhythm vector in the grid of page 5. Events use the editor's integer
 // positions.
 
-#include "PluginEditor.h"
 #include "editor/MorphPad.h"
+#include "plugin/PluginEditor.h"
 
 using namespace gyrelles::editor;
 

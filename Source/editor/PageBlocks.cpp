@@ -3,10 +3,10 @@
 // and the colours of the page-5 grid. Only bounds, fonts, colours, texts and visibility are set
 // here, never a control's value, so no handler runs and no parameter changes.
 
-#include "PluginEditor.h"
 #include "analysis/VectorGridColours.h"
 #include "editor/AnalysisModel.h"
 #include "editor/Background.h"
+#include "plugin/PluginEditor.h"
 
 using namespace gyrelles::editor;
 

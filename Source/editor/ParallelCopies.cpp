@@ -4,8 +4,8 @@
 // morph, a load, the randomiser) leaves the other steps alone, whatever the pointer rests on.
 
 #include "random/ParallelCopies.h"
-#include "PluginEditor.h"
 #include "analysis/ViewRules.h"
+#include "plugin/PluginEditor.h"
 
 using namespace gyrelles::editor;
 namespace rnd = gyrelles::random;

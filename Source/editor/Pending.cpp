@@ -2,6 +2,6 @@
 // places; until the work behind them lands they leave the editor as it is, so every frame runs
 // correctly without them.
 
-#include "PluginEditor.h"
+#include "plugin/PluginEditor.h"
 
 using namespace gyrelles::editor;

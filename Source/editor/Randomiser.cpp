@@ -4,9 +4,9 @@
 // once, and the attachments pass the values on to the parameters. Generating the stored states
 // fills the instance's three states as values and loads the first.
 
-#include "PluginEditor.h"
-#include "PluginProcessor.h"
 #include "morph/StoredState.h"
+#include "plugin/PluginEditor.h"
+#include "plugin/PluginProcessor.h"
 #include "random/Randomise.h"
 
 using namespace gyrelles::editor;

@@ -3,9 +3,9 @@
 // the parameters, and the engine takes them at its next step.
 
 #include "analysis/SequenceCommands.h"
-#include "PluginEditor.h"
 #include "analysis/ControlResets.h"
 #include "analysis/NoteNaming.h"
+#include "plugin/PluginEditor.h"
 
 using namespace gyrelles::editor;
 namespace analysis = gyrelles::analysis;

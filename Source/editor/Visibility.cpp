@@ -1,7 +1,7 @@
 // Which controls each page shows, and which per-step row page 2 shows.
 
-#include "PluginEditor.h"
 #include "editor/PageLogic.h"
+#include "plugin/PluginEditor.h"
 
 using namespace gyrelles::editor;
 

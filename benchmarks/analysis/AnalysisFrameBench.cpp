@@ -3,8 +3,8 @@
 // first frame with the tables already parsed; then steady frames (update and paint) of page 3 with
 // all four sequencers active, which relists every frame, and of page 5 in "Generate Auto Komplex"
 // (target: at most 3 ms). Medians and worst repetitions.
-#include "PluginEditor.h"
-#include "PluginProcessor.h"
+#include "plugin/PluginEditor.h"
+#include "plugin/PluginProcessor.h"
 #include "relations/RhythmRelationState.h"
 
 #include <benchmark/benchmark.h>

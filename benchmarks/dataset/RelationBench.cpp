@@ -4,7 +4,7 @@
 // (records of two vectors interleaved; every vector at the highest slot) at two sizes each, to show
 // time and memory growing with the text, not faster.
 //   relation_bench [runs]   (default 9)
-#include "RelationGenerator.h"
+#include "relations/RelationGenerator.h"
 #include "relations/RhythmRelationState.h"
 #include "support/RelationReference.h"
 

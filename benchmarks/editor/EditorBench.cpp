@@ -1,7 +1,7 @@
 // Constructing the editor builds its 493 controls, runs the layout pass (inside setSize) and
 // creates the 191 attachments. Prints the median over repetitions; the target is 100 ms or less.
-#include "PluginEditor.h"
-#include "PluginProcessor.h"
+#include "plugin/PluginEditor.h"
+#include "plugin/PluginProcessor.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,8 +2,8 @@
 // frames with the software renderer. Prints the median and the worst in milliseconds; the targets
 // are at most 1 ms for the update and 3 ms for the paint of the heaviest page (under 15 % of the
 // 29 ms frame at 34 Hz).
-#include "PluginEditor.h"
-#include "PluginProcessor.h"
+#include "plugin/PluginEditor.h"
+#include "plugin/PluginProcessor.h"
 
 #include <algorithm>
 #include <chrono>

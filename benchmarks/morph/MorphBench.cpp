@@ -5,7 +5,7 @@
 //     parameters); target 0.2 ms at most;
 //   - one animation tick that makes a movement step and morphs; target 0.5 ms at most;
 //   - saving the chunk with the three states and loading it into a processor; target 1 ms at most.
-#include "PluginProcessor.h"
+#include "plugin/PluginProcessor.h"
 
 #include <benchmark/benchmark.h>
 

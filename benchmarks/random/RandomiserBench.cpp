@@ -3,8 +3,8 @@
 // Parameters" (target: median at most 2 ms) and "Auto Generate ALL Gyrelles" (at most 5 ms).
 // Each run also checks that the C library's generator, which the engine draws from on the audio
 // thread, was not drawn from.
-#include "PluginEditor.h"
-#include "PluginProcessor.h"
+#include "plugin/PluginEditor.h"
+#include "plugin/PluginProcessor.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,9 +2,9 @@
 
 // A processor with its editor, and helpers to run a frame and deliver pending asynchronous
 // notifications.
-#include "PluginEditor.h"
-#include "PluginProcessor.h"
 #include "editor/ControlTable.h"
+#include "plugin/PluginEditor.h"
+#include "plugin/PluginProcessor.h"
 
 #include <gtest/gtest.h>
 

@@ -5,9 +5,9 @@
 // exactly 0 or 1; the state saved afterwards passes the plug-in's own chunk check, restores every
 // raw value exactly in another instance, and saves again byte for byte. A broken invariant aborts
 // with a message, which libFuzzer reports as a crash with the input that caused it.
-#include "PluginProcessor.h"
 #include "StateFuzzInput.h"
 #include "instance/StateChunkCheck.h"
+#include "plugin/PluginProcessor.h"
 
 #include <cmath>
 #include <cstdio>

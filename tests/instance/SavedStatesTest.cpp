@@ -2,7 +2,7 @@
 // processor: no editor.
 
 #include "instance/SavedStates.h"
-#include "PluginProcessor.h"
+#include "plugin/PluginProcessor.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "../fuzz/StateFuzzInput.h"
-#include "PluginProcessor.h"
 #include "instance/StateChunkCheck.h"
+#include "plugin/PluginProcessor.h"
 
 #include <gtest/gtest.h>
 

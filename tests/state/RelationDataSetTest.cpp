@@ -1,5 +1,5 @@
 // Walks the whole embedded data set and checks its format, coverage, content and order.
-#include "RhythmPattern.h"
+#include "relations/RhythmPattern.h"
 #include "relations/RhythmRelationState.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "RhythmPattern.h"
+#include "relations/RhythmPattern.h"
 
 #include <gtest/gtest.h>
 

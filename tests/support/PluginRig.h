@@ -1,7 +1,7 @@
 #pragma once
 
 // Helpers for tests and benchmarks that drive the processor the way a host does.
-#include "PluginProcessor.h"
+#include "plugin/PluginProcessor.h"
 
 namespace gyrelles::testing
 {

@@ -1,6 +1,6 @@
 // Writes the rhythm-relation data set that the build embeds into the plug-in.
 //   gyrelles_datagen OUTPUT [--stats]
-#include "RelationGenerator.h"
+#include "relations/RelationGenerator.h"
 
 #include <cstdio>
 #include <cstring>

@@ -4,9 +4,9 @@
 // (which paints it) is written.
 //
 //     gyrelles_screenshots [output directory]
-#include "PluginEditor.h"
-#include "PluginProcessor.h"
 #include "editor/ControlTable.h"
+#include "plugin/PluginEditor.h"
+#include "plugin/PluginProcessor.h"
 
 #include <cstdio>
 

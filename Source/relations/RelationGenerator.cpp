@@ -1,6 +1,6 @@
-#include "RelationGenerator.h"
+#include "relations/RelationGenerator.h"
 
-#include "RhythmPattern.h"
+#include "relations/RhythmPattern.h"
 
 #include <algorithm>
 #include <bitset>

@@ -1,14 +1,16 @@
-#include "PluginProcessor.h"
+#include "plugin/PluginProcessor.h"
 
-#include "PluginEditor.h"
 #include "instance/SavedStates.h"
 #include "instance/StateChunkCheck.h"
+#include "plugin/PluginEditor.h"
 
 #include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string_view>
 
+// Stereo buses on a MIDI effect, because some hosts load only plug-ins that have audio buses; the
+// audio comes back silent.
 TolvaneProcessor::TolvaneProcessor()
     : juce::AudioProcessor(BusesProperties()
                                .withInput("Input", juce::AudioChannelSet::stereo(), true)

@@ -1,7 +1,7 @@
-#include "PluginEditor.h"
+#include "plugin/PluginEditor.h"
 
-#include "PluginProcessor.h"
 #include "editor/MorphPad.h"
+#include "plugin/PluginProcessor.h"
 
 using namespace gyrelles::editor;
 
