@@ -39,7 +39,8 @@ set(_root "${CMAKE_BINARY_DIR}/juce-patched")
 set(GYRELLES_JUCE_MODULES_DIR "${_root}/modules")
 set(GYRELLES_JUCE_DIR "${_root}/cmake/JUCE-${GYRELLES_JUCE_VERSION}")
 
-file(GLOB _patches "${CMAKE_CURRENT_LIST_DIR}/juce/*.patch")
+# CONFIGURE_DEPENDS: a patch added later re-runs the configure step on the next build.
+file(GLOB _patches CONFIGURE_DEPENDS "${CMAKE_CURRENT_LIST_DIR}/juce/*.patch")
 list(SORT _patches)
 set_property(DIRECTORY "${CMAKE_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
     ${_patches} "${CMAKE_CURRENT_LIST_FILE}")

@@ -7,6 +7,7 @@
 #    (build-ubsan/).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
 dir=build-asan
 flags="-fsanitize=address -fno-omit-frame-pointer"
 cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
@@ -46,5 +47,5 @@ cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
 ASAN_OPTIONS=detect_leaks=0 cmake --build "$dir" --target engine_tests processor_tests -- -j2
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export ASAN_OPTIONS=detect_leaks=1:halt_on_error=1
-"$dir/tests/engine_tests"
-"$dir/tests/processor_tests"
+"$dir/tests/engine/engine_tests"
+"$dir/tests/processor/processor_tests"
