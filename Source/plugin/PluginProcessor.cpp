@@ -1,4 +1,5 @@
 #include "plugin/PluginProcessor.h"
+#include "plugin/MessageThreadHold.h"
 
 #include "instance/SavedStates.h"
 #include "instance/StateChunkCheck.h"
@@ -331,10 +332,15 @@ void restoreParameters(const juce::XmlElement& state,
 // messages on a thread of its own. The instance's stored states and the morph that follows the
 // morph parameters live on the message thread, so both calls hold it still while they read or
 // restore (a morph step running during a restore wrote the old stored states over the restored
-// parameters). On the message thread itself the lock is free.
+// parameters). The hold gives up after half a second when no one runs the plug-in's messages.
+namespace
+{
+constexpr std::chrono::milliseconds kMessageThreadLimit{500};
+}
+
 void TolvaneProcessor::getStateInformation(juce::MemoryBlock& destData)
 {
-    const juce::MessageManagerLock messageThread;
+    const gyrelles::MessageThreadHold messageThread(kMessageThreadLimit);
     const auto state = parameters.copyState();
     const auto xml = state.createXml();
     if (xml == nullptr)
@@ -362,7 +368,7 @@ void TolvaneProcessor::setStateInformation(const void* data, int sizeInBytes)
     const auto xml = juce::parseXML(juce::String::fromUTF8(text.data(), static_cast<int>(text.size())));
     if (xml == nullptr || !xml->hasTagName(parameters.state.getType()))
         return;
-    const juce::MessageManagerLock messageThread;
+    const gyrelles::MessageThreadHold messageThread(kMessageThreadLimit);
     restoreParameters(*xml, parameterObjects);
     instance.noteStateRestored();
     gyrelles::restoreInstanceStates(instance, *morph, gyrelles::takeInstanceStates(*xml));
