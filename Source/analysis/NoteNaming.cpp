@@ -13,7 +13,7 @@ std::string NumberToNote(int value, bool addCC)
     const auto note = nearestIncludedNote(value, AllPitchClasses);
     if (!note)
         return {};
-    return std::string(NoteName[*note % 12 + 1]);
+    return std::string(NoteName[static_cast<std::size_t>(*note % 12 + 1)]);
 }
 
 int octaveNumber(int value)

@@ -13,12 +13,12 @@ constexpr int highestCandidate = 131;
 
 std::optional<int> nearestIncludedNote(int note, const QuantiserSwitches& included)
 {
-    for (int o = 1; o <= 12; ++o)
+    for (std::size_t o = 1; o <= 12; ++o)
     {
         const long long candidate = static_cast<long long>(note) + QuantiserAction[o];
         if (candidate < 0 || candidate > highestCandidate)
             continue;
-        for (int k = 1; k <= 12; ++k)
+        for (std::size_t k = 1; k <= 12; ++k)
             if (included[k] && candidate % 12 == Quantiser[k])
                 return static_cast<int>(candidate);
     }
@@ -27,7 +27,7 @@ std::optional<int> nearestIncludedNote(int note, const QuantiserSwitches& includ
 
 bool anyIncluded(const QuantiserSwitches& included)
 {
-    for (int k = 1; k <= 12; ++k)
+    for (std::size_t k = 1; k <= 12; ++k)
         if (included[k])
             return true;
     return false;

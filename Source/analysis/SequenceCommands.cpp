@@ -90,9 +90,14 @@ CommandOutcome runSequenceCommand(int commandId, const PitchSequence& sequence, 
         return {halfSpeed(sequence), sequence.steps};
     case CommandKind::Undo:
         return {{undoSteps(sequence.steps, undo), sequence.stepCount}, undo};
-    default:
-        return {sequence, undo};
+    case CommandKind::None:
+    case CommandKind::FixSequence:
+    case CommandKind::ResetControls:
+    case CommandKind::ResetRhythms:
+    case CommandKind::SetAllToC60:
+        break;
     }
+    return {sequence, undo};
 }
 
 } // namespace gyrelles::analysis

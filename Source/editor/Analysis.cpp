@@ -18,21 +18,15 @@ namespace
 
 analysis::ItemRange itemsOf(Ctl family)
 {
-    switch (family)
-    {
-    case Ctl::EuclideanType:
-        return analysis::kTypeItems;
-    case Ctl::EuclideanBeats:
-        return analysis::kBeatsItems;
-    case Ctl::EuclideanSteps:
-        return analysis::kStepsItems;
-    case Ctl::EuclideanOffset:
-        return analysis::kOffsetItems;
-    case Ctl::EuclideanSpeed:
-        return analysis::kSpeedItems;
-    default:
-        return {1, 1};
-    }
+    const std::pair<Ctl, analysis::ItemRange> ranges[] = {{Ctl::EuclideanType, analysis::kTypeItems},
+                                                          {Ctl::EuclideanBeats, analysis::kBeatsItems},
+                                                          {Ctl::EuclideanSteps, analysis::kStepsItems},
+                                                          {Ctl::EuclideanOffset, analysis::kOffsetItems},
+                                                          {Ctl::EuclideanSpeed, analysis::kSpeedItems}};
+    for (const auto& [f, range] : ranges)
+        if (f == family)
+            return range;
+    return {1, 1};
 }
 
 // The value of the parameter a control is bound to (0 for an editor-only control).

@@ -45,7 +45,7 @@ void TolvaneProcessorEditor::timerTick()
 void TolvaneProcessorEditor::frameUpdate()
 {
     auto& instance = owner.instanceState();
-    auto& flags = st.flags;
+    auto& deferred = st.flags;
 
     // 1-3: tempo, loop-master caption, viewer length.
     st.internalBPM = truncated(owner.bpmCell.load());
@@ -73,12 +73,12 @@ void TolvaneProcessorEditor::frameUpdate()
     label(Ctl::MorphSensitivityLabel).setVisible(page0);
 
     // 6-9: deferred work.
-    if (flags.viewerChanged_Active)
+    if (deferred.viewerChanged_Active)
     {
         viewerChanged();
-        flags.viewerChanged_Active = false;
+        deferred.viewerChanged_Active = false;
     }
-    if (flags.sliderToMouse_Activate)
+    if (deferred.sliderToMouse_Activate)
     {
         const auto& pad = st.pad;
         const double x = slider(Ctl::MorphXSlider).getValue();
@@ -86,27 +86,27 @@ void TolvaneProcessorEditor::frameUpdate()
         const float sliderX = pad.T1_x3 + (pad.T1_x2 - pad.T1_x3) * static_cast<float>(x) / 100.0f;
         const float sliderY = pad.T1_y1 + (pad.T1_y3 - pad.T1_y1) * static_cast<float>(y) / 100.0f;
         Indicator_Moving(static_cast<int>(sliderX), static_cast<int>(sliderY));
-        flags.sliderToMouse_Activate = false;
+        deferred.sliderToMouse_Activate = false;
     }
-    if (flags.SequencerLiveCheck_Active)
+    if (deferred.SequencerLiveCheck_Active)
     {
         SequencerLiveCheck();
-        flags.SequencerLiveCheck_Active = false;
+        deferred.SequencerLiveCheck_Active = false;
     }
-    if (flags.VelocityLiveCheck_Active)
+    if (deferred.VelocityLiveCheck_Active)
     {
         VelocityLiveCheck();
-        flags.VelocityLiveCheck_Active = false;
+        deferred.VelocityLiveCheck_Active = false;
     }
-    if (flags.updateQuantised_Active)
+    if (deferred.updateQuantised_Active)
     {
         updateQuantised();
-        flags.updateQuantised_Active = false;
+        deferred.updateQuantised_Active = false;
     }
-    if (flags.GenerateSubsetLink_Active)
+    if (deferred.GenerateSubsetLink_Active)
     {
         AutoGenerateSubsetLinks();
-        flags.GenerateSubsetLink_Active = false;
+        deferred.GenerateSubsetLink_Active = false;
     }
 
     // 10-12: selectors, sequencer settings on page 0, the animation's pace.
@@ -252,7 +252,7 @@ void TolvaneProcessorEditor::updateSelectors()
 void TolvaneProcessorEditor::updateViewer()
 {
     auto& viewer = st.viewer;
-    auto& flags = st.flags;
+    auto& deferred = st.flags;
     if (st.Auto_Moving_On)
     {
         viewer.drawn = false;
@@ -269,14 +269,14 @@ void TolvaneProcessorEditor::updateViewer()
         if (type[static_cast<std::size_t>(n)] < 2)
         {
             // A sequencer switched to "Not Active" leaves the cycle figures: they are recomputed.
-            if (flags.StepViewChanged && flags.Euclidean_Changed[static_cast<std::size_t>(n)])
+            if (deferred.StepViewChanged && deferred.Euclidean_Changed[static_cast<std::size_t>(n)])
             {
-                flags.Euclidean_Changed[static_cast<std::size_t>(n)] = false;
+                deferred.Euclidean_Changed[static_cast<std::size_t>(n)] = false;
                 st.updateMe = true;
             }
             continue;
         }
-        if (flags.StepViewChanged && flags.Euclidean_Changed[static_cast<std::size_t>(n)])
+        if (deferred.StepViewChanged && deferred.Euclidean_Changed[static_cast<std::size_t>(n)])
         {
             changeEuclid(n);
             st.updateMe = true;
@@ -329,7 +329,7 @@ void TolvaneProcessorEditor::updateViewer()
             if (onset)
                 colour = t == 2 ? (st.IncludePitchSequencer ? orange : viewerGrey) : dark;
             row[static_cast<std::size_t>(j)] = current(colour, j);
-            if (flags.StepViewChanged && onset)
+            if (deferred.StepViewChanged && onset)
             {
                 if (t == 2 || t == 4)
                     st.PitchSequencer[static_cast<std::size_t>(j)] = 1;
@@ -358,7 +358,7 @@ void TolvaneProcessorEditor::updateViewer()
         if (++step > velocitySteps)
             step = 1;
     }
-    flags.StepViewChanged = false;
+    deferred.StepViewChanged = false;
 
     const auto& c = st.cycles;
     auto first = " Composite Rhythm repeat: " + std::to_string(c.BeatCount1) + "." +
@@ -407,18 +407,18 @@ void TolvaneProcessorEditor::updateMorphPad()
 // Page 5: the relation listing and vector texts when it shows, and its controls only there.
 void TolvaneProcessorEditor::updatePage5()
 {
-    auto& flags = st.flags;
+    auto& deferred = st.flags;
     if (st.pages.shows(5))
     {
-        if (flags.GenerateSubsetLink_Active)
+        if (deferred.GenerateSubsetLink_Active)
         {
             Load_Base_Vector(3);
-            flags.GenerateSubsetLink_Active = false;
+            deferred.GenerateSubsetLink_Active = false;
         }
-        if (flags.Do_Update_Page_5)
+        if (deferred.Do_Update_Page_5)
         {
             Update_Vector_Text(4);
-            flags.Do_Update_Page_5 = false;
+            deferred.Do_Update_Page_5 = false;
         }
         updateGrid();
         label(Ctl::SequencerCaption, 1).setText("Primary Rhythm", juce::dontSendNotification);
@@ -426,6 +426,6 @@ void TolvaneProcessorEditor::updatePage5()
     else
     {
         label(Ctl::SequencerCaption, 1).setText("Sequencer I", juce::dontSendNotification);
-        flags.Do_Update_Page_5 = true;
+        deferred.Do_Update_Page_5 = true;
     }
 }

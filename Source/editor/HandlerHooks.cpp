@@ -203,7 +203,7 @@ void TolvaneProcessorEditor::octaveHighChanged(int step)
 
 void TolvaneProcessorEditor::barSliderChanged(int bar)
 {
-    auto& flags = st.flags;
+    auto& deferred = st.flags;
     const double value = slider(Ctl::BarSlider, bar).getValue();
     const int whole = truncated(value);
     auto& readout = label(Ctl::BarReadout, bar);
@@ -212,7 +212,7 @@ void TolvaneProcessorEditor::barSliderChanged(int bar)
     case Bar::VelocitySteps:
         // 9 plays as 8.
         setReadout(readout, juce::String(std::min(whole, 8)));
-        flags.VelocityLiveCheck_Active = true;
+        deferred.VelocityLiveCheck_Active = true;
         break;
     case Bar::PitchSteps:
     {
@@ -220,7 +220,7 @@ void TolvaneProcessorEditor::barSliderChanged(int bar)
         setReadout(readout, juce::String(steps));
         if (combo(Ctl::StepSize).getSelectedId() > steps)
             selectQueued(combo(Ctl::StepSize), 1);
-        flags.SequencerLiveCheck_Active = true;
+        deferred.SequencerLiveCheck_Active = true;
         break;
     }
     case Bar::Path:
@@ -264,7 +264,7 @@ void TolvaneProcessorEditor::barSliderChanged(int bar)
         setReadout(readout, juce::String(whole));
         break;
     }
-    flags.viewerChanged_Active = true;
+    deferred.viewerChanged_Active = true;
 }
 
 void TolvaneProcessorEditor::swingChanged(int)
@@ -339,7 +339,11 @@ void TolvaneProcessorEditor::cycleSequencerChanged(int)
     case analysis::CommandKind::SetAllToC60:
         setToC60();
         break;
-    default:
+    case analysis::CommandKind::None:
+    case analysis::CommandKind::Rotate:
+    case analysis::CommandKind::HalfSpeed:
+    case analysis::CommandKind::FixSequence:
+    case analysis::CommandKind::Undo:
         CycleSequencer(command);
         break;
     }

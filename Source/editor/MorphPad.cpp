@@ -15,9 +15,9 @@ using namespace gyrelles::editor;
 namespace morph = gyrelles::morph;
 using gyrelles::MorphDriver;
 
-static_assert(Override::PitchSequencerLength == morph::Override::PitchSequencerLength &&
-                  Override::PitchSequencerPath == morph::Override::PitchSequencerPath &&
-                  Override::VelocitySteps == morph::Override::VelocitySteps,
+static_assert(int{Override::PitchSequencerLength} == int{morph::Override::PitchSequencerLength} &&
+                  int{Override::PitchSequencerPath} == int{morph::Override::PitchSequencerPath} &&
+                  int{Override::VelocitySteps} == int{morph::Override::VelocitySteps},
               "the override toggles and the morph's overrides are in the same order");
 
 namespace

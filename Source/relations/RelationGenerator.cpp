@@ -252,7 +252,7 @@ std::string generateRelationText(RelationStats* stats)
             ++st.perSection[static_cast<std::size_t>(r.section)];
         }
         st.records += relations[ai].size();
-        st.vectorsWithRecords += relations[ai].empty() ? 0 : 1;
+        st.vectorsWithRecords += relations[ai].empty() ? 0u : 1u;
         st.largestGroup = std::max(st.largestGroup, relations[ai].size());
         st.largestSubsetSlot = std::max(st.largestSubsetSlot, static_cast<std::size_t>(subsetSlot));
     }

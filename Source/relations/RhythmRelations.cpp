@@ -138,22 +138,22 @@ private:
 
         // Appends the list to the tables: dense up to `top` when at least half of those slots
         // were written (or the list is short), otherwise only the written slots. Then clears it.
-        void writeOut(RhythmRelationTables& t, std::uint32_t& first, std::uint32_t& count, bool& sparse)
+        void writeOut(RhythmRelationTables& tables, std::uint32_t& first, std::uint32_t& count, bool& sparse)
         {
             sparse = top > 64 && top > 2 * slots.size();
             if (!sparse)
             {
-                first = static_cast<std::uint32_t>(t.keys.size());
+                first = static_cast<std::uint32_t>(tables.keys.size());
                 count = top;
-                t.keys.insert(t.keys.end(), keys.begin(), keys.begin() + top);
+                tables.keys.insert(tables.keys.end(), keys.begin(), keys.begin() + top);
             }
             else
             {
                 std::sort(slots.begin(), slots.end());
-                first = static_cast<std::uint32_t>(t.slotKeys.size());
+                first = static_cast<std::uint32_t>(tables.slotKeys.size());
                 count = static_cast<std::uint32_t>(slots.size());
                 for (const auto slot : slots)
-                    t.slotKeys.push_back({slot, keys[slot]});
+                    tables.slotKeys.push_back({slot, keys[slot]});
             }
             for (const auto slot : slots)
             {
@@ -165,14 +165,15 @@ private:
         }
 
         // Loads a list written out before.
-        void readBack(const RhythmRelationTables& t, std::uint32_t first, std::uint32_t count, bool sparse)
+        void readBack(const RhythmRelationTables& tables, std::uint32_t first, std::uint32_t count,
+                      bool sparse)
         {
             if (sparse)
                 for (std::uint32_t i = 0; i < count; ++i)
-                    set(t.slotKeys[first + i].slot, t.slotKeys[first + i].key);
+                    set(tables.slotKeys[first + i].slot, tables.slotKeys[first + i].key);
             else
                 for (std::uint32_t slot = 0; slot < count; ++slot)
-                    set(slot, t.keys[first + slot]);
+                    set(slot, tables.keys[first + slot]);
         }
     };
 
