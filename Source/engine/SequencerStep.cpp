@@ -60,10 +60,12 @@ void Sequencer::advanceMasterLoop()
     }
     else if (set.masterLoopLength < 2)
     {
+        // The editor publishes lengths up to the largest float below 2^31; a longer value is taken
+        // as that, and 0 (no editor yet) or a value that is not finite as 256 ticks.
+        constexpr float longest = 2147483520.0f;
         const float lcm = cells.lcm->load();
-        master.autoLength = (std::isfinite(lcm) && lcm >= 1.0f && lcm < 1.0e9f) ? static_cast<int>(lcm) : 0;
-        if (master.autoLength == 0)
-            master.autoLength = 256;
+        master.autoLength =
+            std::isfinite(lcm) && lcm >= 1.0f ? static_cast<int>(std::min(lcm, longest)) : 256;
         if (master.tick > master.autoLength)
         {
             sequenceReset();

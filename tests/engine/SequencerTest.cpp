@@ -194,23 +194,35 @@ TEST_F(SequencerTest, MasterLoopRestartsAndCounts)
     EXPECT_EQ(pitch[32], 1);
 }
 
-TEST_F(SequencerTest, WithoutAnEditorTheLoopIs256Ticks)
+// "Master Loop" 1 loops over the length the editor published: 256 ticks without an editor (0) or
+// for a damaged value; lengths of a billion ticks and more (four long rhythms at slow speeds) were
+// taken as damaged and looped after 256 ticks.
+TEST(SequencerLoop, PublishedLengthSetsTheLoop)
 {
-    h.params.set(param::euclideanSteps(1), 16.0f);
-    int restartsAt = -1;
-    int tick = 0;
-    for (int b = 0; b < 12 * 260; ++b)
+    const struct
     {
-        const auto events = h.block(Harness::position(b * 512.0 / 24000.0, kBpm, kRate, 512));
-        for (const auto& e : events)
-            if (e.noteOn())
-            {
-                ++tick;
-                if (tick > 1 && h.seq->view().masterTick == 1 && restartsAt < 0)
-                    restartsAt = tick;
-            }
+        float published;
+        int restartsAt; // the tick that starts the second loop, -1 for none in 1,000 ticks
+    } cases[] = {{0.0f, 257}, {48.0f, 49}, {1.5e9f, -1}, {3.0e9f, -1}, {std::nanf(""), 257}, {-5.0f, 257}};
+    for (const auto& c : cases)
+    {
+        Harness h;
+        h.params.set(param::midiControl8, 0.0f);
+        h.params.set(param::euclideanSteps(1), 16.0f);
+        h.cells[5].store(c.published);
+        int restartsAt = -1;
+        int tick = 0;
+        for (int b = 0; b < 12 * 1000; ++b)
+            for (const auto& e : h.block(Harness::position(b * 512.0 / 24000.0, kBpm, kRate, 512)))
+                if (e.noteOn())
+                {
+                    ++tick;
+                    if (tick > 1 && h.seq->view().masterTick == 1 && restartsAt < 0)
+                        restartsAt = tick;
+                }
+        EXPECT_GT(tick, 700) << c.published;
+        EXPECT_EQ(restartsAt, c.restartsAt) << c.published;
     }
-    EXPECT_EQ(restartsAt, 257);
 }
 
 TEST_F(SequencerTest, RelocationCatchesUpToWhereThePlayWouldBe)
