@@ -2,13 +2,12 @@
 #include "editor/ControlTable.h"
 #include "engine/ParameterTable.h"
 #include "host/PluginHost.h"
+#include "support/XErrors.h"
 
 #define JUCE_VST3HEADERS_INCLUDE_HEADERS_ONLY 1
 #include <juce_audio_processors/format_types/juce_VST3Headers.h>
 
 #include <gtest/gtest.h>
-
-#include <dlfcn.h>
 
 #include <map>
 #include <vector>
@@ -16,21 +15,9 @@
 namespace
 {
 
-// A DAW installs its own X error handler; without one, Xlib ends the process on the first error.
-// A bare virtual X server has no window manager, so some window-manager atoms the window code
-// asks for do not exist and their properties fail harmlessly. Install a handler that ignores them.
-void ignoreXErrors()
-{
-    using Handler = int (*)(void*, void*);
-    using SetHandler = Handler (*)(Handler);
-    if (void* x11 = dlopen("libX11.so.6", RTLD_LAZY | RTLD_GLOBAL))
-        if (auto set = reinterpret_cast<SetHandler>(dlsym(x11, "XSetErrorHandler")))
-            set([](void*, void*) { return 0; });
-}
-
 TEST(EditorHost, OpensAt875By500InAWindowAndCloses)
 {
-    ignoreXErrors();
+    gyrelles::testing::ignoreXErrors();
     juce::String error;
     auto plugin = gyrelles::host::loadBundle(juce::File(GYRELLES_BUNDLE), 48000.0, 512, error);
     ASSERT_NE(plugin, nullptr) << error;
@@ -367,7 +354,7 @@ void openResizeReopen(juce::AudioPluginInstance& plugin, const std::map<std::str
 
 TEST(EditorHost, OpeningResizingAndReopeningTheEditorChangeNoParameter)
 {
-    ignoreXErrors();
+    gyrelles::testing::ignoreXErrors();
     juce::String error;
     auto plugin = gyrelles::host::loadBundle(juce::File(GYRELLES_BUNDLE), 48000.0, 512, error);
     ASSERT_NE(plugin, nullptr) << error;

@@ -11,10 +11,9 @@
 #include "plugin/PluginEditor.h"
 #include "plugin/PluginProcessor.h"
 #include "support/PluginRig.h"
+#include "support/XErrors.h"
 
 #include <gtest/gtest.h>
-
-#include <dlfcn.h>
 
 #include <atomic>
 #include <chrono>
@@ -83,18 +82,6 @@ void giveDistinctStates(TolvaneProcessor& p, int beats)
     m.setStoredState(3, s3);
 }
 
-// A bare virtual X server has no window manager, so some window-manager atoms the window code asks
-// for do not exist and their properties fail harmlessly; without a handler of its own (a host has
-// one), Xlib ends the process on the first such error.
-void ignoreXErrors()
-{
-    using Handler = int (*)(void*, void*);
-    using SetHandler = Handler (*)(Handler);
-    if (void* x11 = dlopen("libX11.so.6", RTLD_LAZY | RTLD_GLOBAL))
-        if (auto set = reinterpret_cast<SetHandler>(dlsym(x11, "XSetErrorHandler")))
-            set([](void*, void*) { return 0; });
-}
-
 void setPlain(TolvaneProcessor& p, const char* id, float value)
 {
     auto* parameter = p.parameters.getParameter(id);
@@ -149,7 +136,7 @@ protected:
         editor.reset(dynamic_cast<TolvaneProcessorEditor*>(p.createEditorIfNeeded()));
         ASSERT_NE(editor, nullptr);
         ASSERT_TRUE(editor->isTimerRunning());
-        ignoreXErrors();
+        gyrelles::testing::ignoreXErrors();
         editor->addToDesktop(juce::ComponentPeer::windowHasTitleBar);
         editor->setVisible(true);
 
