@@ -37,7 +37,7 @@ double boundValue(TolvaneProcessorEditor& editor, Ctl family, int number)
         return 0.0;
     const auto* raw = editor.processor().parameters.getRawParameterValue(
         controlTable()[static_cast<std::size_t>(index)].name);
-    return raw != nullptr ? static_cast<double>(raw->load()) : 0.0;
+    return raw != nullptr ? static_cast<double>(raw->load(std::memory_order_relaxed)) : 0.0;
 }
 
 analysis::Vector sequencer1Vector(TolvaneProcessorEditor& editor)

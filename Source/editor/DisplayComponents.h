@@ -17,8 +17,10 @@ public:
     explicit DisplayCell(std::atomic<float>& cellToUse) : cell(cellToUse) {}
     ~DisplayCell() override = default;
 
-    int value() const { return static_cast<int>(cell.load()); }
-    void publish(int newValue) { cell.exchange(static_cast<float>(newValue)); }
+    // Each cell is a value of its own; nothing else is handed over through it, so the accesses
+    // need no ordering beyond their own atomicity.
+    int value() const { return static_cast<int>(cell.load(std::memory_order_relaxed)); }
+    void publish(int newValue) { cell.exchange(static_cast<float>(newValue), std::memory_order_relaxed); }
 
 protected:
     std::atomic<float>& cell;

@@ -25,9 +25,9 @@ int truncated(double value)
 void TolvaneProcessorEditor::timerTick()
 {
     auto& instance = owner.instanceState();
-    const float clock = owner.clockMasterCell.load();
+    const float clock = owner.clockMasterCell.load(std::memory_order_relaxed);
     const int previousLoop = instance.Loop_Master_Counter;
-    instance.Loop_Master_Counter = truncated(owner.loopMasterCell.load());
+    instance.Loop_Master_Counter = truncated(owner.loopMasterCell.load(std::memory_order_relaxed));
     const int mode = combo(Ctl::SubSets).getSelectedId();
     if (mode >= 6 && instance.Loop_Master_Counter != previousLoop)
         AutoGenerateMappedMatrix(mode);
@@ -48,7 +48,7 @@ void TolvaneProcessorEditor::frameUpdate()
     auto& deferred = st.flags;
 
     // 1-3: tempo, loop-master caption, viewer length.
-    st.internalBPM = truncated(owner.bpmCell.load());
+    st.internalBPM = truncated(owner.bpmCell.load(std::memory_order_relaxed));
     const int counter = combo(Ctl::SubSets).getSelectedId() < 6 ? instance.Loop_Master_Counter
                                                                 : instance.Local_Loop_Counter_2;
     label(Ctl::LoopMasterLabel)
@@ -179,7 +179,8 @@ void TolvaneProcessorEditor::updateViewerLength()
         // keep the last one.
         if (length > 0)
         {
-            owner.lcmCell.exchange(gyrelles::analysis::publishedLoopLength(length));
+            owner.lcmCell.exchange(gyrelles::analysis::publishedLoopLength(length),
+                                   std::memory_order_relaxed);
             st.EuclideanViewer = std::min(length, kViewerCells);
         }
     }

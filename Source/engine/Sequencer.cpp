@@ -214,7 +214,8 @@ void Sequencer::readHost(const HostPosition& host)
 // or the host released its resources.
 void Sequencer::releaseIfDue(BlockOutput& out)
 {
-    if (releaseRequested.load(std::memory_order_relaxed) && releaseRequested.exchange(false))
+    if (releaseRequested.load(std::memory_order_relaxed) &&
+        releaseRequested.exchange(false, std::memory_order_relaxed))
         schedule.releaseDue = true;
     if (transport.wasPlaying && !transport.playing)
         schedule.releaseDue = true;
@@ -573,7 +574,7 @@ void Sequencer::beginBypassedBlock(int numSamples, BlockOutput& out)
     out.passThrough = true;
     inputs.passing = true;
     transport.blockSamples = std::max(numSamples, 0);
-    if (!transport.bypassed || releaseRequested.exchange(false))
+    if (!transport.bypassed || releaseRequested.exchange(false, std::memory_order_relaxed))
         schedule.releaseDue = true;
     transport.bypassed = true;
     if (schedule.releaseDue && transport.blockSamples > 0)

@@ -157,7 +157,7 @@ public:
     }
 
     // Asks the next block to end every sounding note first (the host released its resources).
-    void requestRelease() { releaseRequested.store(true); }
+    void requestRelease() { releaseRequested.store(true, std::memory_order_relaxed); }
 
     // Restarts the engine's random source from `seed` (tests).
     void seedRandom(uint32_t seed) { random.reseed(seed); }

@@ -63,7 +63,7 @@ void Sequencer::advanceMasterLoop()
         // The editor publishes lengths up to the largest float below 2^31; a longer value is taken
         // as that, and 0 (no editor yet) or a value that is not finite as 256 ticks.
         constexpr float longest = 2147483520.0f;
-        const float lcm = cells.lcm->load();
+        const float lcm = cells.lcm->load(std::memory_order_relaxed);
         master.autoLength =
             std::isfinite(lcm) && lcm >= 1.0f ? static_cast<int>(std::min(lcm, longest)) : 256;
         if (master.tick > master.autoLength)

@@ -35,7 +35,7 @@ MorphDriver::~MorphDriver()
 
 float MorphDriver::value(int index) const
 {
-    return raw[static_cast<std::size_t>(index)]->load();
+    return raw[static_cast<std::size_t>(index)]->load(std::memory_order_relaxed);
 }
 
 void MorphDriver::write(int index, float plainValue)
