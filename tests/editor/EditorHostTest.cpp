@@ -276,10 +276,10 @@ std::map<std::string, float> nonDefaultValues()
             continue;
         ++combos;
         const auto& items = *entry.items;
-        const auto& spec =
+        const auto& parameter =
             gyrelles::parameterTable()[static_cast<std::size_t>(gyrelles::parameterIndex(entry.name))];
         std::size_t pick = items.size() / 2;
-        if (static_cast<float>(items[pick].first) == spec.defaultValue)
+        if (static_cast<float>(items[pick].first) == parameter.defaultValue)
             pick = (pick + 1) % items.size();
         values[entry.name] = static_cast<float>(items[pick].first);
     }
@@ -300,8 +300,9 @@ std::map<std::string, float> nonDefaultValues()
 
 float normalised(const std::string& id, float value)
 {
-    const auto& spec = gyrelles::parameterTable()[static_cast<std::size_t>(gyrelles::parameterIndex(id))];
-    return spec.isSwitch ? value : (value - spec.minimum) / (spec.maximum - spec.minimum);
+    const auto& parameter =
+        gyrelles::parameterTable()[static_cast<std::size_t>(gyrelles::parameterIndex(id))];
+    return parameter.isSwitch ? value : (value - parameter.minimum) / (parameter.maximum - parameter.minimum);
 }
 
 // Compares all 191 saved values against `before`; returns how many were compared.
@@ -310,16 +311,16 @@ int expectUnchanged(const std::map<std::string, double>& before, juce::AudioPlug
 {
     const auto after = savedParameters(plugin);
     int compared = 0;
-    for (const auto& spec : gyrelles::parameterTable())
+    for (const auto& parameter : gyrelles::parameterTable())
     {
-        const auto b = before.find(spec.id);
-        const auto a = after.find(spec.id);
+        const auto b = before.find(parameter.id);
+        const auto a = after.find(parameter.id);
         if (b == before.end() || a == after.end())
         {
-            ADD_FAILURE() << spec.id << " missing from the saved state, " << step;
+            ADD_FAILURE() << parameter.id << " missing from the saved state, " << step;
             continue;
         }
-        EXPECT_NEAR(a->second, b->second, 1.0e-4) << spec.id << " changed by: " << step;
+        EXPECT_NEAR(a->second, b->second, 1.0e-4) << parameter.id << " changed by: " << step;
         ++compared;
     }
     return compared;

@@ -11,7 +11,7 @@ using namespace gyrelles::morph;
 namespace
 {
 
-const ItemSpec& spec(const std::string& id)
+const ItemSpec& itemFor(const std::string& id)
 {
     for (const auto& s : itemSpecs())
         if (s.parameterId == id)
@@ -75,13 +75,13 @@ TEST(StoredState, StoreAndLoadEachKind)
     };
     for (const auto& c : cases)
     {
-        const auto& s = spec(c.id);
+        const auto& s = itemFor(c.id);
         const float stored = storedValue(s, c.parameter);
         EXPECT_EQ(stored, c.stored) << c.id << " " << c.parameter;
         EXPECT_EQ(parameterValue(s, stored), c.loaded) << c.id << " " << c.parameter;
     }
     // A generated mute level other than 0 loads as on.
-    EXPECT_EQ(parameterValue(spec("midiVelocityMute_1"), 0.25f), 1.0f);
+    EXPECT_EQ(parameterValue(itemFor("midiVelocityMute_1"), 0.25f), 1.0f);
 }
 
 TEST(StoredState, ItemsRoundTripEveryField)
