@@ -4,6 +4,8 @@
 // items, slider ranges, radio groups, initial states), flattened into one entry per control. The
 // editor creates, lays out and binds its controls by walking these tables.
 
+#include "morph/MorphRules.h"
+
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -199,21 +201,8 @@ enum : int
     Arp2
 };
 }
-namespace Override
-{
-enum : int
-{
-    PitchSequencerLength = 0,
-    PitchSequencerPath,
-    PitchSequencerRange,
-    PitchSequencerTranspose,
-    CompressInvert,
-    Humanise,
-    Swing,
-    GateLength,
-    VelocitySteps
-};
-}
+// The override toggles are numbered as the morph's overrides they set.
+using Override = morph::Override;
 
 enum class SliderStyle : std::uint8_t
 {

@@ -15,11 +15,6 @@ using namespace gyrelles::editor;
 namespace morph = gyrelles::morph;
 using gyrelles::MorphDriver;
 
-static_assert(int{Override::PitchSequencerLength} == int{morph::Override::PitchSequencerLength} &&
-                  int{Override::PitchSequencerPath} == int{morph::Override::PitchSequencerPath} &&
-                  int{Override::VelocitySteps} == int{morph::Override::VelocitySteps},
-              "the override toggles and the morph's overrides are in the same order");
-
 namespace
 {
 

@@ -12,7 +12,7 @@ namespace
 {
 
 using gyrelles::testing::PluginRig;
-using gyrelles::testing::set;
+using gyrelles::testing::setPlain;
 
 void ProcessBlock(benchmark::State& state, bool playing)
 {
@@ -24,15 +24,15 @@ void ProcessBlock(benchmark::State& state, bool playing)
     for (int s = 1; s <= 4; ++s)
     {
         const auto n = juce::String(s);
-        set(rig.p, "EuclideanType_" + n, static_cast<float>(types[s - 1]));
-        set(rig.p, "EuclideanSteps_" + n, static_cast<float>(4 + s));
-        set(rig.p, "EuclideanBeats_" + n, static_cast<float>(12 + s));
+        setPlain(rig.p, "EuclideanType_" + n, static_cast<float>(types[s - 1]));
+        setPlain(rig.p, "EuclideanSteps_" + n, static_cast<float>(4 + s));
+        setPlain(rig.p, "EuclideanBeats_" + n, static_cast<float>(12 + s));
     }
-    set(rig.p, "ratchetValue", 4.0f);
+    setPlain(rig.p, "ratchetValue", 4.0f);
     for (int step = 1; step <= 21; step += 2)
-        set(rig.p, "midiRatchet_" + juce::String(step), 1.0f);
+        setPlain(rig.p, "midiRatchet_" + juce::String(step), 1.0f);
     for (int step = 2; step <= 21; step += 3)
-        set(rig.p, "midiLegato_" + juce::String(step), 1.0f);
+        setPlain(rig.p, "midiLegato_" + juce::String(step), 1.0f);
 
     // A stopped host keeps reporting where it stopped, here between two sixteenths.
     double ppq = playing ? 0.0 : 1.1;

@@ -3,6 +3,7 @@
 // embedded data set, grid picks and the mapped matrix loading sequencer 1 (with the parameters
 // following), the zoomed pitch views and the morph interlock.
 #include "EditorFixture.h"
+#include "support/PluginRig.h"
 
 #include "analysis/RhythmVectors.h"
 #include "editor/Analysis.h"
@@ -15,19 +16,11 @@
 namespace
 {
 
+using gyrelles::testing::plain;
+using gyrelles::testing::setPlain;
+
 using namespace gyrelles::editor;
 namespace analysis = gyrelles::analysis;
-
-void setPlain(TolvaneProcessor& p, const char* id, float value)
-{
-    auto* parameter = p.parameters.getParameter(id);
-    parameter->setValueNotifyingHost(parameter->convertTo0to1(value));
-}
-
-float plain(TolvaneProcessor& p, const char* id)
-{
-    return p.parameters.getRawParameterValue(id)->load();
-}
 
 class AnalysisEditorTest : public EditorFixture
 {

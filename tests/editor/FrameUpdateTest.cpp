@@ -2,6 +2,7 @@
 // length published to the engine, the first frame's work, and that frames, opening and resizing
 // leave the user's parameters alone. Two instances with editors open never touch each other.
 #include "EditorFixture.h"
+#include "support/PluginRig.h"
 
 #include "engine/ParameterTable.h"
 
@@ -10,6 +11,8 @@
 
 namespace
 {
+
+using gyrelles::testing::setPlain;
 
 using namespace gyrelles::editor;
 
@@ -27,12 +30,6 @@ void expectSameParameters(const std::vector<float>& before, TolvaneProcessor& p,
     ASSERT_EQ(after.size(), before.size());
     for (std::size_t i = 0; i < gyrelles::kNumParameters; ++i)
         EXPECT_FLOAT_EQ(after[i], before[i]) << gyrelles::parameterTable()[i].id << " changed by " << step;
-}
-
-void setPlain(TolvaneProcessor& p, const char* id, float value)
-{
-    auto* parameter = p.parameters.getParameter(id);
-    parameter->setValueNotifyingHost(parameter->convertTo0to1(value));
 }
 
 using FrameUpdateTest = EditorFixture;

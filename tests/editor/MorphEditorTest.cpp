@@ -3,6 +3,7 @@
 // recalling a project never morphs. The stored states and the morph themselves live in the
 // instance (tests/instance); here the editor's part of them.
 #include "EditorFixture.h"
+#include "support/PluginRig.h"
 
 #include "engine/ParameterTable.h"
 #include "morph/PadGeometry.h"
@@ -12,19 +13,11 @@
 namespace
 {
 
+using gyrelles::testing::plain;
+using gyrelles::testing::setPlain;
+
 using namespace gyrelles::editor;
 namespace morph = gyrelles::morph;
-
-void setPlain(TolvaneProcessor& p, const char* id, float value)
-{
-    auto* parameter = p.parameters.getParameter(id);
-    parameter->setValueNotifyingHost(parameter->convertTo0to1(value));
-}
-
-float plain(TolvaneProcessor& p, const char* id)
-{
-    return p.parameters.getRawParameterValue(id)->load();
-}
 
 std::vector<float> parameterValues(TolvaneProcessor& p)
 {

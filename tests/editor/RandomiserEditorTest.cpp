@@ -2,6 +2,7 @@
 // parameters from the instance's own seeded source, and the first frame of a fresh instance
 // generates; copies between parallel pitch steps follow the user's own gestures only.
 #include "EditorFixture.h"
+#include "support/PluginRig.h"
 
 #include "morph/StoredState.h"
 #include "random/Randomise.h"
@@ -14,19 +15,11 @@
 namespace
 {
 
+using gyrelles::testing::plain;
+using gyrelles::testing::setPlain;
+
 using namespace gyrelles::editor;
 namespace rnd = gyrelles::random;
-
-float plain(TolvaneProcessor& p, const juce::String& id)
-{
-    return p.parameters.getRawParameterValue(id)->load();
-}
-
-void setPlain(TolvaneProcessor& p, const juce::String& id, float value)
-{
-    auto* parameter = p.parameters.getParameter(id);
-    parameter->setValueNotifyingHost(parameter->convertTo0to1(value));
-}
 
 class RandomiserEditorTest : public EditorFixture
 {

@@ -3,6 +3,7 @@
 
 #include "instance/SavedStates.h"
 #include "plugin/PluginProcessor.h"
+#include "support/PluginRig.h"
 
 #include <gtest/gtest.h>
 
@@ -15,21 +16,12 @@ using namespace gyrelles;
 namespace
 {
 
+using gyrelles::testing::plain;
+using gyrelles::testing::setPlain;
+
 void pump()
 {
     juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
-}
-
-void setPlain(TolvaneProcessor& p, const std::string& id, float plain)
-{
-    auto* param = p.parameters.getParameter(id);
-    ASSERT_NE(param, nullptr) << id;
-    param->setValueNotifyingHost(param->convertTo0to1(plain));
-}
-
-float plain(TolvaneProcessor& p, const std::string& id)
-{
-    return p.parameters.getRawParameterValue(id)->load();
 }
 
 std::vector<float> parameterValues(TolvaneProcessor& p)

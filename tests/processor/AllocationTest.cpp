@@ -98,7 +98,7 @@ void operator delete[](void* p, std::size_t) noexcept
 
 using gyrelles::testing::FakePlayHead;
 using gyrelles::testing::PluginRig;
-using gyrelles::testing::set;
+using gyrelles::testing::setPlain;
 
 TEST(AudioThread, ProcessBlockNeverAllocates)
 {
@@ -107,21 +107,21 @@ TEST(AudioThread, ProcessBlockNeverAllocates)
     for (int s = 1; s <= 4; ++s)
     {
         const auto n = juce::String(s);
-        set(p, ("EuclideanType_" + n).toRawUTF8(), static_cast<float>(1 + s % 4 + (s == 1 ? 3 : 0)));
-        set(p, ("EuclideanSteps_" + n).toRawUTF8(), static_cast<float>(3 + s));
-        set(p, ("EuclideanBeats_" + n).toRawUTF8(), static_cast<float>(10 + 3 * s));
-        set(p, ("EuclideanSpeed_" + n).toRawUTF8(), static_cast<float>(s));
+        setPlain(p, ("EuclideanType_" + n).toRawUTF8(), static_cast<float>(1 + s % 4 + (s == 1 ? 3 : 0)));
+        setPlain(p, ("EuclideanSteps_" + n).toRawUTF8(), static_cast<float>(3 + s));
+        setPlain(p, ("EuclideanBeats_" + n).toRawUTF8(), static_cast<float>(10 + 3 * s));
+        setPlain(p, ("EuclideanSpeed_" + n).toRawUTF8(), static_cast<float>(s));
     }
-    set(p, "EuclideanType_2", 2.0f);
-    set(p, "EuclideanType_3", 3.0f);
-    set(p, "EuclideanType_4", 4.0f);
-    set(p, "ratchetValue", 4.0f);
+    setPlain(p, "EuclideanType_2", 2.0f);
+    setPlain(p, "EuclideanType_3", 3.0f);
+    setPlain(p, "EuclideanType_4", 4.0f);
+    setPlain(p, "ratchetValue", 4.0f);
     for (int step : {1, 3, 5})
-        set(p, ("midiRatchet_" + juce::String(step)).toRawUTF8(), 1.0f);
+        setPlain(p, ("midiRatchet_" + juce::String(step)).toRawUTF8(), 1.0f);
     for (int step : {2, 4, 7})
-        set(p, ("midiLegato_" + juce::String(step)).toRawUTF8(), 1.0f);
-    set(p, "midiSwing", 20.0f);
-    set(p, "midiControl8", 300.0f);
+        setPlain(p, ("midiLegato_" + juce::String(step)).toRawUTF8(), 1.0f);
+    setPlain(p, "midiSwing", 20.0f);
+    setPlain(p, "midiControl8", 300.0f);
 
     FakePlayHead playHead;
     p.setPlayHead(&playHead);
@@ -168,11 +168,11 @@ TEST(AudioThread, ProcessBlockNeverAllocates)
 TEST(AudioThread, LargestBlockOutputNeverAllocates)
 {
     PluginRig rig;
-    set(rig.p, "midiControl13", 0.0f); // notes clocked by incoming note-ons: one step per block
-    set(rig.p, "midiControl14", 1.0f);
-    set(rig.p, "midiControl8", 0.0f);
-    set(rig.p, "midiControl3", 9000.0f); // every note-off waits 9000 samples
-    set(rig.p, "EuclideanSteps_1", 16.0f);
+    setPlain(rig.p, "midiControl13", 0.0f); // notes clocked by incoming note-ons: one step per block
+    setPlain(rig.p, "midiControl14", 1.0f);
+    setPlain(rig.p, "midiControl8", 0.0f);
+    setPlain(rig.p, "midiControl3", 9000.0f); // every note-off waits 9000 samples
+    setPlain(rig.p, "EuclideanSteps_1", 16.0f);
     const std::vector<juce::MidiMessage> key = {juce::MidiMessage::noteOn(1, 40, 0.8f)};
     for (int i = 0; i < 8; ++i)
         rig.block(1.0, true, 1, key); // warm up

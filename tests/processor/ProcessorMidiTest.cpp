@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 using gyrelles::testing::PluginRig;
-using gyrelles::testing::set;
+using gyrelles::testing::setPlain;
 
 namespace
 {
@@ -21,8 +21,8 @@ std::vector<juce::MidiMessage> list(const juce::MidiBuffer& buffer)
 // A rig whose first block starts note 60 as a legato note: it sounds until something ends it.
 PluginRig& withSoundingNote(PluginRig& rig)
 {
-    set(rig.p, "midiControl8", 0.0f);
-    set(rig.p, "midiLegato_1", 1.0f);
+    setPlain(rig.p, "midiControl8", 0.0f);
+    setPlain(rig.p, "midiLegato_1", 1.0f);
     const auto first = list(rig.block(0.0, true, 512));
     EXPECT_EQ(first.size(), 1u);
     EXPECT_TRUE(!first.empty() && first[0].isNoteOn() && first[0].getNoteNumber() == 60);

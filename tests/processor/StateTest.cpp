@@ -1,6 +1,7 @@
 #include "../fuzz/StateFuzzInput.h"
 #include "instance/StateChunkCheck.h"
 #include "plugin/PluginProcessor.h"
+#include "support/PluginRig.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,8 @@
 namespace
 {
 
+using gyrelles::testing::setPlain;
+
 const auto& table()
 {
     return gyrelles::parameterTable();
@@ -21,13 +24,6 @@ const auto& table()
 float valueOf(TolvaneProcessor& p, int index)
 {
     return p.rawParameters[static_cast<std::size_t>(index)]->load();
-}
-
-void setPlain(TolvaneProcessor& p, const std::string& id, float plain)
-{
-    auto* param = p.parameters.getParameter(id);
-    ASSERT_NE(param, nullptr) << id;
-    param->setValueNotifyingHost(param->convertTo0to1(plain));
 }
 
 // Moves every parameter away from its default: numbers to a whole value inside the range,

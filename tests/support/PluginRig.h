@@ -3,6 +3,8 @@
 // Helpers for tests and benchmarks that drive the processor the way a host does.
 #include "plugin/PluginProcessor.h"
 
+#include <stdexcept>
+
 namespace gyrelles::testing
 {
 
@@ -14,11 +16,20 @@ public:
     PositionInfo info;
 };
 
-// Sets a parameter, by ID, to a plain value as the host would.
-inline void set(TolvaneProcessor& p, const juce::String& id, float plain)
+// Sets a parameter, by ID, to a plain value as the host would. An unknown ID throws, so that a
+// test naming one fails.
+inline void setPlain(TolvaneProcessor& p, const juce::String& id, float value)
 {
     auto* parameter = p.parameters.getParameter(id);
-    parameter->setValueNotifyingHost(parameter->convertTo0to1(plain));
+    if (parameter == nullptr)
+        throw std::invalid_argument(("no parameter " + id).toStdString());
+    parameter->setValueNotifyingHost(parameter->convertTo0to1(value));
+}
+
+// A parameter's plain value, by ID.
+inline float plain(TolvaneProcessor& p, const juce::String& id)
+{
+    return p.parameters.getRawParameterValue(id)->load();
 }
 
 // A processor with a play head, prepared like a host prepares it, and a MIDI buffer with the room

@@ -24,6 +24,8 @@
 namespace
 {
 
+using gyrelles::testing::setPlain;
+
 using Clock = std::chrono::steady_clock;
 using Ctl = gyrelles::editor::Ctl;
 
@@ -80,12 +82,6 @@ void giveDistinctStates(TolvaneProcessor& p, int beats)
     m.setStoredState(1, s1);
     m.setStoredState(2, s2);
     m.setStoredState(3, s3);
-}
-
-void setPlain(TolvaneProcessor& p, const char* id, float value)
-{
-    auto* parameter = p.parameters.getParameter(id);
-    parameter->setValueNotifyingHost(parameter->convertTo0to1(value));
 }
 
 juce::MemoryBlock chunkOf(TolvaneProcessor& p)
