@@ -332,10 +332,11 @@ void restoreParameters(const juce::XmlElement& state,
 // messages on a thread of its own. The instance's stored states and the morph that follows the
 // morph parameters live on the message thread, so both calls hold it still while they read or
 // restore (a morph step running during a restore wrote the old stored states over the restored
-// parameters). The hold gives up after half a second when no one runs the plug-in's messages.
+// parameters). The hold gives up after three seconds when no one runs the plug-in's messages; a
+// message thread that is only slow (a page being built, a sanitizer build) answers well before.
 namespace
 {
-constexpr std::chrono::milliseconds kMessageThreadLimit{500};
+constexpr std::chrono::milliseconds kMessageThreadLimit{3000};
 }
 
 void TolvaneProcessor::getStateInformation(juce::MemoryBlock& destData)

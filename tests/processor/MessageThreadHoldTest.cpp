@@ -67,7 +67,7 @@ TEST(MessageThreadHold, StateCallsGoOnWhenNoOneRunsMessages)
                                return saved;
                            });
     // No message is run here until the calls return.
-    ASSERT_EQ(done.wait_for(20s), std::future_status::ready) << "a state call waited for the message thread";
+    ASSERT_EQ(done.wait_for(60s), std::future_status::ready) << "a state call waited for the message thread";
     EXPECT_EQ(done.get(), chunk);
     EXPECT_EQ(target.parameters.getParameter("midiControl2")->getValue(), steps->getValue());
     juce::MessageManager::getInstance()->runDispatchLoopUntil(50); // the abandoned holds end at once
