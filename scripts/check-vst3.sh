@@ -29,7 +29,7 @@ for tool in validator pluginval; do
     fi
 done
 if [ ! -d "$bundle" ]; then
-    echo "check-vst3: no bundle at $bundle; build first (scripts/build.sh)" >&2
+    echo "check-vst3: no bundle at $bundle; build first (scripts/build.sh run)" >&2
     exit 1
 fi
 display=()

@@ -12,7 +12,7 @@
 # build-fuzz/tests/fuzz/<target> <file>, fix the fault and commit the input as a new seed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
+bash scripts/install-deps.sh test
 
 seconds="${1:-14400}"
 shift || true

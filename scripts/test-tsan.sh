@@ -7,7 +7,7 @@
 # The build tree is its own (build-tsan/, clang) and builds only that test program.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
+bash scripts/install-deps.sh test
 dir=build-tsan
 # Line tables are all a report's stacks need, and compile much faster than full debug information.
 flags="-O1 -gline-tables-only -fno-omit-frame-pointer -fsanitize=thread"

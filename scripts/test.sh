@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/check-format.sh
-bash scripts/build.sh
+bash scripts/build.sh test
 if [ -z "${DISPLAY:-}" ]; then
     (cd build && xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure --timeout 600 "$@")
 else
