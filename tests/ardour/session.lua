@@ -1,14 +1,19 @@
 -- Drives Ardour headless (ardour7-lua) for the plug-in test: creates a session, inserts the
--- Gyrelles VST3 on a MIDI track, lists its parameters, sets some, records its MIDI output on other
--- MIDI tracks for each tempo while event_logger.lua logs it, then saves, closes and reopens the
--- session and reads the parameters back. It only reports; run_ardour_test.py judges.
+-- Gyrelles VST3 or LV2 on a MIDI track, lists its parameters, sets some, records its MIDI output on
+-- other MIDI tracks for each tempo while event_logger.lua logs it, then saves, closes and reopens
+-- the session and reads the parameters back. It only reports; run_ardour_test.py judges.
 --
 -- Usage: ardour7-lua session.lua CONFIG.lua
--- CONFIG.lua returns { dir, name, rate, block, results, decoy, params = {{index, value}, ...},
+-- CONFIG.lua returns { format, phase, uri, ids, dir, name, rate, block, results, decoy,
+--                      params = {{index, value}, ...},
 --                      runs = {{bpm, stop_beats}, ...},
 --                      record = {bpm, stop_beats, params = {{index, value}, ...},
 --                                events = {{sample, status, data1, data2}, ...}, watch = {index, ...}} }
--- with normalised parameter values.
+-- format is "VST3" or "LV2". Parameter values are in the host's units: normalised 0..1 for the
+-- VST3, plain (as the editor shows them) for the LV2, whose parameters are properties of the
+-- plug-in (ids lists their IDs in host order, uri the plug-in's URI). phase is "all", or "record"
+-- (stop after the first save, so that the caller can look at and change the saved session) and
+-- then "reopen" (reopen the saved session, read it and save it once more).
 -- Results, one record a line, tab-separated:
 --   CYCLE rate samples            the engine's sample rate and block size
 --   PLUGIN name maker             the plug-in as Ardour names it
@@ -21,9 +26,12 @@
 --   RECORDED index value          a watched parameter after the recording pass, as Ardour sees it
 --   DECOY ports controllables     Ardour's own saved copies of the values that were overwritten
 --   RESTORED index value          a parameter after the session was reopened
+--   SAVED                         the session was saved and closed (phases "record" and "reopen")
 --   DONE
 
 local cfg = dofile(arg[1])
+local lv2 = cfg.format == "LV2"
+local phase = cfg.phase or "all"
 local out = assert(io.open(cfg.results, "w"))
 local function emit(...)
 	out:write(table.concat({ ... }, "\t"), "\n")
@@ -60,6 +68,51 @@ if backend:set_buffer_size(cfg.block) ~= 0 then
 	fail("the dummy backend refused blocks of " .. cfg.block .. " samples")
 end
 
+-- The plug-in's parameters in host order, in the host's units: get(i), set(i, value), and
+-- describe(i) giving the name and the value Ardour lists first. A VST3's are plug-in parameters
+-- by index; an LV2's are its properties, one automation control each, named "property-" and
+-- their URI, and Ardour lists the default from the plug-in's description (its own copy of a
+-- property's value is only what was last set through it).
+local function parameter_access(insert)
+	if not lv2 then
+		local plugin = insert:plugin(0)
+		return {
+			count = plugin:parameter_count(),
+			describe = function(i)
+				local _, d = plugin:get_parameter_descriptor(i, ARDOUR.ParameterDescriptor())
+				return d[2].label, ARDOUR.LuaAPI.get_plugin_insert_param(insert, i, false)
+			end,
+			get = function(i) return ARDOUR.LuaAPI.get_plugin_insert_param(insert, i, false) end,
+			set = function(i, v) return ARDOUR.LuaAPI.set_plugin_insert_param(insert, i, v) end,
+		}
+	end
+	local automatable = insert:to_automatable()
+	local byName = {}
+	for p in automatable:all_automatable_params():iter() do
+		local c = automatable:automation_control(p, false)
+		if c and not c:isnil() then
+			byName[c:name()] = c
+		end
+	end
+	local controls = {}
+	for i, id in ipairs(cfg.ids) do
+		controls[i - 1] = byName["property-" .. cfg.uri .. ":" .. id]
+		if not controls[i - 1] then
+			fail("Ardour shows no control for the LV2 parameter " .. id)
+		end
+	end
+	return {
+		count = #cfg.ids,
+		describe = function(i) return controls[i]:desc().label, controls[i]:normal() end,
+		get = function(i) return controls[i]:get_value() end,
+		set = function(i, v)
+			controls[i]:set_value(v, PBD.GroupControlDisposition.NoGroup)
+			return true
+		end,
+	}
+end
+
+if phase ~= "reopen" then
 if not create_session(cfg.dir, cfg.name, cfg.rate) then
 	fail("could not create the session")
 end
@@ -78,9 +131,10 @@ local function new_midi_track(name)
 end
 
 local seq = new_midi_track("Sequencer")
-local proc = ARDOUR.LuaAPI.new_plugin(Session, "Gyrelles", ARDOUR.PluginType.VST3, "")
+local proc = ARDOUR.LuaAPI.new_plugin(Session, "Gyrelles",
+	lv2 and ARDOUR.PluginType.LV2 or ARDOUR.PluginType.VST3, "")
 if proc:isnil() then
-	fail("Ardour found no VST3 plug-in named Gyrelles")
+	fail("Ardour found no " .. cfg.format .. " plug-in named Gyrelles")
 end
 if seq:add_processor_by_index(proc, 0, nil, true) ~= 0 then
 	fail("could not insert the plug-in")
@@ -88,6 +142,7 @@ end
 local insert = proc:to_insert()
 local plugin = insert:plugin(0)
 emit("PLUGIN", plugin:name(), plugin:maker())
+local params = parameter_access(insert)
 
 -- Right after the plug-in, a logger of everything it sends, stopped blocks included.
 local logger = ARDOUR.LuaAPI.new_plugin(Session, "Gyrelles Test Event Logger", ARDOUR.PluginType.Lua, "")
@@ -96,13 +151,13 @@ if logger:isnil() or seq:add_processor_by_index(logger, 1, nil, true) ~= 0 then
 end
 local log_memory = logger:to_insert():plugin(0):to_luaproc():shmem()
 
-for i = 0, plugin:parameter_count() - 1 do
-	local _, d = plugin:get_parameter_descriptor(i, ARDOUR.ParameterDescriptor())
-	emit("PARAM", i, d[2].label, string.format("%.6f", ARDOUR.LuaAPI.get_plugin_insert_param(insert, i, false)))
+for i = 0, params.count - 1 do
+	local label, value = params.describe(i)
+	emit("PARAM", i, label, string.format("%.6f", value))
 end
 
 for _, p in ipairs(cfg.params) do
-	if not ARDOUR.LuaAPI.set_plugin_insert_param(insert, p[1], p[2]) then
+	if not params.set(p[1], p[2]) then
 		fail("could not set parameter " .. p[1])
 	end
 end
@@ -209,7 +264,7 @@ if cfg.record then
 	end
 	source_memory:atomic_set_int(0, #cfg.record.events)
 	for _, p in ipairs(cfg.record.params) do
-		if not ARDOUR.LuaAPI.set_plugin_insert_param(insert, p[1], p[2]) then
+		if not params.set(p[1], p[2]) then
 			fail("could not set parameter " .. p[1])
 		end
 	end
@@ -224,14 +279,19 @@ if cfg.record then
 	wait_for("the transport to stop", function() return not Session:transport_rolling() end, 60)
 	sleep(0.2)
 	for _, index in ipairs(cfg.record.watch) do
-		emit("RECORDED", index, string.format("%.6f", ARDOUR.LuaAPI.get_plugin_insert_param(insert, index, false)))
+		emit("RECORDED", index, string.format("%.6f", params.get(index)))
 	end
 	-- The source stays out of the saved session.
 	seq:remove_processor(source, nil, true)
 end
 Session:save_state("", false, false, false, false, false)
 close_session()
+if phase == "record" then
+	emit("SAVED")
+end
+end
 
+if phase ~= "record" then
 -- Ardour keeps its own copy of every parameter value beside the plug-in's state chunk. Overwrite
 -- that copy in the saved file, so the values read after reopening can only have come back through
 -- the plug-in's own state restore.
@@ -245,8 +305,14 @@ if not first then
 end
 local block = xml:sub(first, last)
 local ports, controls
-block, ports = block:gsub('(<Port id="%d+" value=")[^"]*"', '%1' .. cfg.decoy .. '"')
-block, controls = block:gsub('(<Controllable [^>]-value=")[^"]*"', '%1' .. cfg.decoy .. '"')
+if lv2 then
+	-- An LV2's properties are saved as controls without a value: count any that has one.
+	local _, valued = block:gsub('<Controllable name="property%-[^>]-value="', "")
+	ports, controls = 0, valued
+else
+	block, ports = block:gsub('(<Port id="%d+" value=")[^"]*"', '%1' .. cfg.decoy .. '"')
+	block, controls = block:gsub('(<Controllable [^>]-value=")[^"]*"', '%1' .. cfg.decoy .. '"')
+end
 emit("DECOY", ports, controls)
 file = assert(io.open(path, "w"))
 file:write(xml:sub(1, first - 1), block, xml:sub(last + 1))
@@ -264,10 +330,22 @@ if again:isnil() or again:name() ~= "Gyrelles" then
 	fail("the reopened Sequencer track does not start with the plug-in")
 end
 local reinsert = again:to_insert()
-for i = 0, reinsert:plugin(0):parameter_count() - 1 do
-	emit("RESTORED", i, string.format("%.6f", ARDOUR.LuaAPI.get_plugin_insert_param(reinsert, i, false)))
+local reparams = parameter_access(reinsert)
+-- Engine cycles after the restore, in which a plug-in reports values it changed itself.
+sleep(0.5)
+for i = 0, reparams.count - 1 do
+	emit("RESTORED", i, string.format("%.6f", reparams.get(i)))
+end
+if phase == "reopen" then
+	-- The reopened plug-in saves its state again: what it restored, as it keeps it, with one value
+	-- set now, so that the state differs from the one it was given and is written anew.
+	reparams.set(cfg.touch[1], cfg.touch[2])
+	sleep(0.3)
+	Session:save_state("", false, false, false, false, false)
+	emit("SAVED")
 end
 close_session()
+end
 
 emit("DONE")
 out:close()
