@@ -17,7 +17,7 @@ bash scripts/install-deps.sh test
 seconds="${1:-14400}"
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(state_fuzz engine_fuzz relation_fuzz)
+[ ${#targets[@]} -gt 0 ] || targets=(state_fuzz engine_fuzz processor_fuzz relation_fuzz)
 
 dir=build-fuzz
 flags="-O1 -g -fno-omit-frame-pointer -fsanitize=address,undefined,fuzzer-no-link -fno-sanitize-recover=undefined"

@@ -33,7 +33,7 @@ TolvaneProcessor::TolvaneProcessor()
     cells.lcm = &lcmCell;
     sequencer = std::make_unique<gyrelles::Sequencer>(rawParameters.data(), cells);
     blockOutput = std::make_unique<gyrelles::BlockOutput>();
-    reserveOutput();
+    midiOut.reserve();
     morph = std::make_unique<gyrelles::MorphDriver>(parameters, instance.morph);
 }
 
@@ -62,7 +62,7 @@ const juce::String TolvaneProcessor::getName() const
 
 void TolvaneProcessor::prepareToPlay(double, int)
 {
-    reserveOutput();
+    midiOut.reserve();
 }
 
 // A host that releases its resources may never call processBlock again with this transport:
@@ -74,14 +74,6 @@ void TolvaneProcessor::releaseResources()
 
 namespace
 {
-
-// A host takes at most this many events from one block (the VST3 wrapper's limit): the engine's own
-// never exceed it, and the incoming events a block passes on fill what is left.
-constexpr int kHostEventLimit = gyrelles::BlockOutput::kCapacity;
-// Room reserved for one block's output: every event of the engine (9 bytes each in a MidiBuffer) and
-// passed-on incoming events, system exclusive included, up to this size.
-constexpr int kOutputBytes = 65536;
-constexpr int kEventOverhead = 6; // a MidiBuffer event's sample position and size
 
 // The block's incoming events as the engine reads them: channel messages with their bytes, anything
 // else (system exclusive, meta) as an event without a status.
@@ -152,7 +144,7 @@ void TolvaneProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::Midi
     buffer.clear();
     auto& out = *blockOutput;
     sequencer->processBlock(readHost(buffer.getNumSamples()), IncomingMidi(midi), out, this);
-    handOver(out, midi);
+    midiOut.handOver(out, midi);
 }
 
 // While the host bypasses the plug-in its incoming MIDI and audio pass unchanged; the first bypassed
@@ -161,58 +153,7 @@ void TolvaneProcessor::processBlockBypassed(juce::AudioBuffer<float>& buffer, ju
 {
     auto& out = *blockOutput;
     sequencer->bypassBlock(buffer.getNumSamples(), IncomingMidi(midi), out);
-    handOver(out, midi);
-}
-
-void TolvaneProcessor::reserveOutput()
-{
-    spareOutput.ensureSize(kOutputBytes);
-    passedInput.ensureSize(kOutputBytes);
-    spareStorage = spareOutput.data.begin();
-}
-
-// Writes the block's output into the host's buffer: the engine's events first, then the incoming
-// events the block passes on, up to kHostEventLimit in all, so that a flood of incoming events never
-// pushes out a note-off of the engine's. Nothing here allocates: JUCE's plug-in wrappers hand over
-// the same MidiBuffer every block, reserved for about 227 events; the first block fills the
-// reserved spare and swaps its storage into the host's buffer, which keeps it, and later blocks
-// write into that storage in place.
-void TolvaneProcessor::handOver(const gyrelles::BlockOutput& out, juce::MidiBuffer& midi)
-{
-    const auto fits = [](const juce::MidiBuffer& b, int numBytes)
-    { return b.data.size() + kEventOverhead + numBytes <= kOutputBytes; };
-
-    if (out.passThrough)
-    {
-        passedInput.clear();
-        for (const auto m : midi)
-            if (fits(passedInput, m.numBytes))
-                passedInput.addEvent(m.data, m.numBytes, m.samplePosition);
-    }
-
-    const bool hostHasReserve = storageWithHost != nullptr && midi.data.begin() == storageWithHost;
-    const bool useSpare =
-        !hostHasReserve && spareStorage != nullptr && spareOutput.data.begin() == spareStorage;
-    auto& target = useSpare ? spareOutput : midi;
-    target.clear();
-    int count = 0;
-    for (int i = 0; i < out.count; ++i, ++count)
-        target.addEvent(out.events[i].bytes, 3, out.events[i].offset);
-    if (out.passThrough)
-        for (const auto m : passedInput)
-        {
-            if (count == kHostEventLimit || !fits(target, m.numBytes))
-                break;
-            target.addEvent(m.data, m.numBytes, m.samplePosition);
-            ++count;
-        }
-
-    if (useSpare)
-    {
-        midi.swapWith(spareOutput);
-        storageWithHost = spareStorage;
-        spareStorage = nullptr;
-    }
+    midiOut.handOver(out, midi);
 }
 
 void TolvaneProcessor::writeParameter(int index, float plainValue)

@@ -9,6 +9,7 @@
 #include "engine/Sequencer.h"
 #include "instance/InstanceState.h"
 #include "instance/MorphDriver.h"
+#include "plugin/MidiHandOver.h"
 
 // The plug-in's audio processor: a MIDI effect that follows the host transport and emits the
 // sequencer's notes. It owns the parameter state, the engine and the display cells the editor reads.
@@ -79,15 +80,9 @@ private:
     std::unique_ptr<gyrelles::Sequencer> sequencer;
     std::unique_ptr<gyrelles::BlockOutput> blockOutput;
 
-    // The block's MIDI output goes to the host through buffers reserved off the audio thread
-    // (handOver): `spareOutput` until the host holds its storage, `passedInput` for the incoming
-    // events a block passes on.
     gyrelles::HostPosition readHost(int numSamples);
-    void reserveOutput();
-    void handOver(const gyrelles::BlockOutput& out, juce::MidiBuffer& midi);
-    juce::MidiBuffer spareOutput, passedInput;
-    const juce::uint8* spareStorage = nullptr;    // spareOutput's reserved storage, while it has it
-    const juce::uint8* storageWithHost = nullptr; // that storage once swapped into the host's buffer
+    // The block's MIDI output goes to the host through buffers reserved off the audio thread.
+    gyrelles::MidiHandOver midiOut;
     gyrelles::InstanceState instance;
     std::unique_ptr<gyrelles::MorphDriver> morph; // after the state it drives, so it goes first
 

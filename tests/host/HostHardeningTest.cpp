@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <thread>
 
 using namespace gyrelles::hosttest;
@@ -83,7 +84,7 @@ public:
 
 // One call of IAudioProcessor::process with stereo buffers of `numSamples` and the given events.
 Steinberg::tresult processRaw(juce::AudioPluginInstance& plugin, int numSamples, EventList& in,
-                              EventList& out)
+                              EventList& out, Vst::ProcessContext* context = nullptr)
 {
     Steinberg::FUnknownPtr<Vst::IAudioProcessor> processor(componentOf(plugin));
     EXPECT_TRUE(processor);
@@ -106,6 +107,7 @@ Steinberg::tresult processRaw(juce::AudioPluginInstance& plugin, int numSamples,
     data.outputs = &outBus;
     data.inputEvents = &in;
     data.outputEvents = &out;
+    data.processContext = context;
     const auto result = processor->process(data);
     for (int i = 0; i < numSamples; ++i)
         EXPECT_EQ(outLeft[static_cast<size_t>(i)] + outRight[static_cast<size_t>(i)], 0.0f);
@@ -264,6 +266,52 @@ TEST(HostMidi, MalformedSysEx)
         EXPECT_EQ(processRaw(*i.plugin, 512, in, out), Steinberg::kResultTrue);
         for (const auto& event : out.events)
             EXPECT_NE(event.type, Vst::Event::kDataEvent);
+    }
+}
+
+// SysEx messages at the longest a host's MidiBuffer carries (65,528 to 65,533 data bytes) with a note
+// after them, in a stopped block with a tick: the wrapper's buffer wrapped their size to 0..5 bytes
+// and hung or wrote the note inside the message (patches/juce/0007), and the plug-in dropped any
+// message longer than its 64 KB reserve. Each now reaches the host whole, and the note after it.
+TEST(HostMidi, SysExAtTheBufferLimit)
+{
+    Instance i;
+    ASSERT_NE(i.plugin, nullptr);
+    for (Steinberg::uint32 size = 65533; size >= 65528; --size)
+    {
+        std::vector<Steinberg::uint8> bytes(size);
+        for (Steinberg::uint32 b = 0; b < size; ++b)
+            bytes[b] = static_cast<Steinberg::uint8>((b * 5 + size) & 0x7f);
+        EventList in, out;
+        Vst::Event sysEx{};
+        sysEx.type = Vst::Event::kDataEvent;
+        sysEx.sampleOffset = 3;
+        sysEx.data.type = Vst::DataEvent::kMidiSysEx;
+        sysEx.data.bytes = bytes.data();
+        sysEx.data.size = size;
+        Vst::Event note{};
+        note.type = Vst::Event::kNoteOnEvent;
+        note.sampleOffset = 100;
+        note.noteOn.pitch = 64;
+        note.noteOn.velocity = 0.5f;
+        note.noteOn.noteId = -1;
+        in.events = {sysEx, note};
+        Vst::ProcessContext context{};
+        context.state = Vst::ProcessContext::kTempoValid | Vst::ProcessContext::kProjectTimeMusicValid;
+        context.tempo = 120.0;
+        context.sampleRate = 48000.0;
+        context.projectTimeMusic = 0.25; // a sixteenth: the stopped block passes its events on
+        EXPECT_EQ(processRaw(*i.plugin, 512, in, out, &context), Steinberg::kResultTrue);
+        bool sysExArrived = false, noteArrived = false;
+        for (const auto& e : out.events)
+        {
+            if (e.type == Vst::Event::kDataEvent && e.data.size == size && e.sampleOffset == 3)
+                sysExArrived = std::memcmp(e.data.bytes, bytes.data(), size) == 0;
+            noteArrived = noteArrived || (e.type == Vst::Event::kNoteOnEvent && e.sampleOffset == 100 &&
+                                          e.noteOn.pitch == 64);
+        }
+        EXPECT_TRUE(sysExArrived) << size;
+        EXPECT_TRUE(noteArrived) << size;
     }
 }
 

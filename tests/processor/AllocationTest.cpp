@@ -190,3 +190,44 @@ TEST(AudioThread, LargestBlockOutputNeverAllocates)
     for (const auto m : flushed)
         ASSERT_TRUE(m.getMessage().isNoteOff());
 }
+
+// SysEx messages at the longest a MidiBuffer carries, passed on: one beside the engine's note-off in
+// a stopped block with a tick (through the reserve), four in a bypassed block (in place in the
+// host's buffer, which already holds them). Only the host's own buffer grows, outside the count.
+TEST(AudioThread, PassingTheLongestSysExNeverAllocates)
+{
+    PluginRig rig;
+    setPlain(rig.p, "midiControl8", 0.0f);
+    setPlain(rig.p, "midiLegato_1", 1.0f);
+    std::vector<juce::uint8> data(65533, 0x33);
+    const auto longest = juce::MidiMessage::createSysExMessage(data.data(), static_cast<int>(data.size()));
+    long passed = 0;
+    auto block = [&](double ppq, bool playing, int messages, bool bypassed, bool count)
+    {
+        rig.playHead.info.setIsPlaying(playing);
+        rig.playHead.info.setBpm(120.0);
+        rig.playHead.info.setPpqPosition(ppq);
+        rig.audio.setSize(2, 512, false, false, true);
+        rig.midi.clear();
+        for (int i = 0; i < messages; ++i)
+            rig.midi.addEvent(longest, i);
+        counting = count;
+        if (bypassed)
+            rig.p.processBlockBypassed(rig.audio, rig.midi);
+        else
+            rig.p.processBlock(rig.audio, rig.midi);
+        counting = false;
+        for (const auto m : rig.midi)
+            passed += m.numBytes == longest.getRawDataSize() ? 1 : 0;
+    };
+    for (int round = 0; round < 4; ++round)
+    {
+        const bool count = round > 0;        // the first round warms up
+        block(0.0, true, 0, false, count);   // a note starts
+        block(0.25, false, 1, false, count); // stopped on a sixteenth: its note-off and the message
+        block(0.25, false, 0, true, count);  // bypass engaged
+        block(0.25, false, 4, true, count);  // bypassed: four messages in place
+    }
+    EXPECT_EQ(allocations.load(), 0);
+    EXPECT_EQ(passed, 4 * 5);
+}

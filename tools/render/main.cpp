@@ -2,22 +2,28 @@
 // plays it for some bars with a steady transport and shows the notes it emits, then writes them
 // to a Standard MIDI File.
 //
-// A bad command line gets one message and exit code 2; a file that cannot be read or written,
-// exit code 1. Time and memory stay linear in the input file and bounded over any number of
-// bars: notes are printed and MIDI events written as the blocks produce them.
+// A bad command line gets one message and exit code 2; a file that cannot be read or written, a
+// damaged input file, or too little memory, exit code 1. Time stays linear in the input file and
+// memory bounded over any input file and any number of bars: the input is read as it plays, notes
+// are printed and MIDI events written as the blocks produce them.
 #include "engine/ParameterTable.h"
 #include "host/PluginHost.h"
+#include "render/MidiInput.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <deque>
 #include <fcntl.h>
 #include <map>
+#include <new>
 #include <optional>
+#include <pthread.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -149,32 +155,105 @@ std::optional<std::string> parse(int argc, char** argv, Options& o)
     return std::nullopt;
 }
 
+// The temporary file of a render under way, for the signal handler: a signal that ends the tool
+// (Ctrl-C, a closed terminal, kill, a file-size limit) removes it first.
+std::atomic<const char*> temporaryToRemove{nullptr};
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGXFSZ};
+
+extern "C" void removeTemporaryAndEnd(int signal)
+{
+    if (const char* name = temporaryToRemove.exchange(nullptr))
+        ::unlink(name);
+    struct sigaction fallback
+    {
+    };
+    fallback.sa_handler = SIG_DFL;
+    ::sigaction(signal, &fallback, nullptr);
+    ::raise(signal); // delivered with the default action once the handler returns
+}
+
+// Keeps the ending signals away while the temporary file changes hands.
+class SignalsHeld
+{
+public:
+    SignalsHeld()
+    {
+        sigset_t held;
+        sigemptyset(&held);
+        for (const int s : kEndingSignals)
+            sigaddset(&held, s);
+        ::pthread_sigmask(SIG_BLOCK, &held, &previous);
+    }
+    ~SignalsHeld() { ::pthread_sigmask(SIG_SETMASK, &previous, nullptr); }
+
+private:
+    sigset_t previous;
+};
+
 // A file written beside its target under a temporary name and renamed over it only when every
-// byte is on disk, so that a failed render (a full disk, a crash) leaves the target as it was.
-// A target that exists and is not a regular file (a directory, a device) is refused.
+// byte is on disk, so that a failed or interrupted render leaves the target as it was. A symbolic
+// link is followed: its target is written and the link stays; a file that exists keeps its
+// permissions. A target that exists and is not a regular file (a directory, a device), or that is
+// the input file, is refused.
 class OutputFile
 {
 public:
-    bool open(const juce::File& target, std::string& error)
+    bool open(const juce::File& target, const std::optional<std::pair<dev_t, ino_t>>& input,
+              std::string& error)
     {
-        path = target.getFullPathName().toStdString();
+        if (!followLinks(target.getFullPathName().toStdString(), error))
+            return false;
         struct stat info
         {
         };
-        if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
+        mode_t mode = 0644;
+        if (::stat(path.c_str(), &info) == 0)
         {
-            error = path + " exists and is not a regular file";
-            return false;
+            if (!S_ISREG(info.st_mode))
+            {
+                error = path + " exists and is not a regular file";
+                return false;
+            }
+            if (input && input->first == info.st_dev && input->second == info.st_ino)
+            {
+                error = path + " is the input file; choose another --out";
+                return false;
+            }
+            mode = info.st_mode & 07777;
         }
         std::string pattern = path + ".XXXXXX";
-        fd = ::mkstemp(pattern.data());
-        if (fd < 0)
         {
-            error = "cannot create a file beside " + path + ": " + std::strerror(errno);
-            return false;
+            const SignalsHeld held;
+            fd = ::mkstemp(pattern.data());
+            if (fd < 0)
+            {
+                error = "cannot create a file beside " + path + ": " + std::strerror(errno);
+                return false;
+            }
+            temporary = pattern;
+            temporaryToRemove = temporary.c_str();
+            for (const int s : kEndingSignals)
+            {
+                struct sigaction now
+                {
+                };
+                // A signal the tool was started with ignored (a background job's Ctrl-C, a shell's
+                // `trap '' XFSZ`) stays ignored.
+                if (::sigaction(s, nullptr, &now) == 0 && now.sa_handler != SIG_IGN)
+                {
+                    struct sigaction handler
+                    {
+                    };
+                    handler.sa_handler = removeTemporaryAndEnd;
+                    sigemptyset(&handler.sa_mask);
+                    ::sigaction(s, &handler, nullptr);
+                }
+            }
         }
-        temporary = pattern;
-        ::fchmod(fd, 0644);
+        if (::fchmod(fd, mode) != 0)
+            return fail("cannot set the permissions of " + temporary, error);
+        if (::stat(path.c_str(), &info) == 0)
+            (void)!::fchown(fd, info.st_uid, info.st_gid); // kept where the user may
         return true;
     }
 
@@ -209,21 +288,52 @@ public:
         fd = -1;
         if (result != 0)
             return fail("cannot write " + temporary, error);
+        const SignalsHeld held;
         if (::rename(temporary.c_str(), path.c_str()) != 0)
             return fail("cannot rename " + temporary + " to " + path, error);
+        temporaryToRemove = nullptr;
         temporary.clear();
         return true;
     }
+
+    // The file written: the target of a symbolic link given as --out.
+    const std::string& written() const { return path; }
 
     ~OutputFile()
     {
         if (fd >= 0)
             ::close(fd);
+        const SignalsHeld held;
+        temporaryToRemove = nullptr;
         if (!temporary.empty())
             ::unlink(temporary.c_str());
     }
 
 private:
+    // Follows a chain of symbolic links to the file it ends at, which need not exist yet.
+    bool followLinks(std::string name, std::string& error)
+    {
+        for (int hops = 0; hops < 40; ++hops)
+        {
+            struct stat info
+            {
+            };
+            if (::lstat(name.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+            {
+                path = name;
+                return true;
+            }
+            std::vector<char> link(static_cast<size_t>(std::max<off_t>(info.st_size, 255)) + 2);
+            const auto length = ::readlink(name.c_str(), link.data(), link.size() - 1);
+            if (length < 0)
+                return fail("cannot read the link " + name, error);
+            const std::string to(link.data(), static_cast<size_t>(length));
+            name = to.front() == '/' ? to : name.substr(0, name.rfind('/') + 1) + to;
+        }
+        error = name + ": too many levels of symbolic links";
+        return false;
+    }
+
     bool fail(const std::string& what, std::string& error)
     {
         error = what + ": " + std::strerror(errno);
@@ -394,7 +504,7 @@ std::string withThousands(int n)
 
 } // namespace
 
-int main(int argc, char** argv)
+int runRender(int argc, char** argv)
 {
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0)
@@ -413,36 +523,27 @@ int main(int argc, char** argv)
     juce::ScopedJuceInitialiser_GUI juceInit;
     const double samplesPerBeat = 60.0 / o.tempo * o.rate;
 
-    // Incoming MIDI, at the render tempo: file ticks become quarter notes, then samples. Read
-    // without JUCE's pairing of note-ons and note-offs, which is quadratic in the events.
-    std::vector<std::pair<juce::int64, juce::MidiMessage>> incoming;
+    // Incoming MIDI, at the render tempo: file ticks become quarter notes, then samples. The file is
+    // checked whole before the render and then read as it plays, so memory does not grow with it.
+    gyrelles::render::MidiInput incoming;
+    std::optional<std::pair<dev_t, ino_t>> inputIdentity;
     if (o.input.isNotEmpty())
     {
         const juce::File inFile = juce::File::getCurrentWorkingDirectory().getChildFile(o.input);
-        juce::FileInputStream stream(inFile);
-        juce::MidiFile file;
-        if (!stream.openedOk() || !file.readFrom(stream, false) || file.getTimeFormat() <= 0)
+        const auto inputError = incoming.open(inFile.getFullPathName().toStdString(), samplesPerBeat);
+        if (!inputError.empty())
         {
-            std::fprintf(stderr,
-                         "gyrelles_render: could not read %s as a MIDI file with ticks per quarter note\n",
-                         inFile.getFullPathName().toRawUTF8());
+            std::fprintf(stderr, "gyrelles_render: %s\n", inputError.c_str());
             return 1;
         }
-        for (int track = 0; track < file.getNumTracks(); ++track)
-            for (const auto* holder : *file.getTrack(track))
-                if (!holder->message.isMetaEvent())
-                    incoming.emplace_back(static_cast<juce::int64>(holder->message.getTimeStamp() /
-                                                                   file.getTimeFormat() * samplesPerBeat),
-                                          holder->message);
-        std::stable_sort(incoming.begin(), incoming.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        inputIdentity.emplace(static_cast<dev_t>(incoming.device()), static_cast<ino_t>(incoming.inode()));
     }
 
     const juce::File outFile = juce::File::getCurrentWorkingDirectory().getChildFile(o.out);
     OutputFile output;
     MidiFileWriter writer(output);
     std::string error;
-    if (!output.open(outFile, error))
+    if (!output.open(outFile, inputIdentity, error))
     {
         std::fprintf(stderr, "gyrelles_render: %s\n", error.c_str());
         return 1;
@@ -477,7 +578,8 @@ int main(int argc, char** argv)
         std::printf("  set %s = %g\n", entry.id.c_str(), static_cast<double>(value));
     }
     if (o.input.isNotEmpty())
-        std::printf("  input: %zu events from %s\n", incoming.size(), o.input.toRawUTF8());
+        std::printf("  input: %llu events from %s\n", static_cast<unsigned long long>(incoming.eventCount()),
+                    o.input.toRawUTF8());
 
     gyrelles::host::ManualPlayHead playHead;
     plugin->setPlayHead(&playHead);
@@ -491,7 +593,7 @@ int main(int argc, char** argv)
     }
     std::printf("\n");
     NoteTable notes(samplesPerBeat);
-    size_t nextIncoming = 0, dropped = 0;
+    size_t dropped = 0, tooLong = 0;
     const auto totalSamples = static_cast<juce::int64>(static_cast<double>(o.bars) * 4.0 * samplesPerBeat);
     juce::AudioBuffer<float> audio(juce::jmax(2, plugin->getTotalNumOutputChannels()),
                                    static_cast<int>(o.block));
@@ -506,12 +608,17 @@ int main(int argc, char** argv)
         playHead.info.setPpqPosition(static_cast<double>(start) / samplesPerBeat);
         audio.clear();
         midi.clear();
-        for (size_t passed = 0;
-             nextIncoming < incoming.size() && incoming[nextIncoming].first < start + o.block; ++nextIncoming)
+        size_t passed = 0;
+        for (int64_t at = 0; incoming.peek(at) && at < start + o.block;)
         {
-            if (passed++ < kMaxEventsPerBlock)
-                midi.addEvent(incoming[nextIncoming].second, static_cast<int>(std::max<juce::int64>(
-                                                                 0, incoming[nextIncoming].first - start)));
+            const auto event = incoming.take();
+            if (event.tooLong)
+                ++tooLong;
+            else if (event.size == 0) // a read error, reported at the end
+                break;
+            else if (passed++ < kMaxEventsPerBlock)
+                midi.addEvent(event.data, event.size,
+                              static_cast<int>(std::max<juce::int64>(0, event.sample - start)));
             else
                 ++dropped;
         }
@@ -542,11 +649,35 @@ int main(int argc, char** argv)
         std::printf(
             "  %zu incoming events beyond %zu in one block were not passed (a VST3 host drops them)\n",
             dropped, kMaxEventsPerBlock);
+    if (tooLong > 0)
+        std::printf("  %zu incoming system-exclusive messages longer than 65,535 bytes were not passed (a "
+                    "host's MIDI buffer does not carry them)\n",
+                    tooLong);
+    if (!incoming.error().empty())
+    {
+        std::fprintf(stderr, "gyrelles_render: %s\n", incoming.error().c_str());
+        return 1;
+    }
     if (!written || !writer.end(error) || !output.commit(error))
     {
         std::fprintf(stderr, "gyrelles_render: %s\n", error.c_str());
         return 1;
     }
-    std::printf("\nWrote %s\n", outFile.getFullPathName().toRawUTF8());
+    std::printf("\nWrote %s\n", output.written().c_str());
     return 0;
+}
+
+int main(int argc, char** argv)
+{
+    try
+    {
+        return runRender(argc, argv);
+    }
+    catch (const std::bad_alloc&)
+    {
+        // The temporary file is gone by now: the render's objects were destroyed on the way out.
+        std::fprintf(stderr, "gyrelles_render: out of memory (the render needs more than this system "
+                             "or its limit allows)\n");
+        return 1;
+    }
 }
