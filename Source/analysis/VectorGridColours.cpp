@@ -133,6 +133,17 @@ float relationAlpha(int percentage)
     return clamped((static_cast<float>(percentage) - 50.0f) / 50.0f);
 }
 
+std::optional<GridVector> vectorGridCellAt(int x, int y)
+{
+    if (x < kGridX || y < kGridY)
+        return std::nullopt;
+    const int c = (x - kGridX) / kPitch;
+    const int r = (y - kGridY) / kPitch;
+    if (r < kVectorGridFirstRow || r > kVectorGridLastRow || c < 1 || c >= r)
+        return std::nullopt;
+    return GridVector{r, c};
+}
+
 VectorGridResult vectorGridColours(const VectorGridInput& in)
 {
     VectorGridResult result;

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 namespace gyrelles::analysis
 {
@@ -64,6 +65,9 @@ struct VectorGridResult
     bool picked = false; // the mouse is down on a cell
     GridVector pick;     // that cell
 };
+
+// The cell under a point in editor pixels (Beats 2 .. 32, Steps 1 .. Beats - 1), if any.
+std::optional<GridVector> vectorGridCellAt(int x, int y);
 
 // A relation percentage as an opacity: 100 gives 1, 75 gives 0.5, 50 and below give 0.
 float relationAlpha(int percentage);

@@ -77,7 +77,7 @@ void setText(juce::Label& label, const std::string& text)
 // Rebuilds sequencer n's pattern from its settings.
 const analysis::EuclidSettings& buildSequencer(TolvaneProcessorEditor& editor, int n)
 {
-    auto& a = editor.state().analysis;
+    auto& a = editor.view().analysis;
     const auto i = static_cast<std::size_t>(n);
     const analysis::EuclidSettings s = sequencerSettings(editor, n);
     a.period[i] = analysis::buildPattern(s, a.EuclideanRhythm[i]);
@@ -92,7 +92,7 @@ const analysis::EuclidSettings& buildSequencer(TolvaneProcessorEditor& editor, i
 void writeSequencer1(TolvaneProcessorEditor& editor, const analysis::Vector& v, bool beatsAndSteps)
 {
     auto& st = editor.state();
-    st.analysis.writingSequencer1 = true;
+    editor.view().analysis.writingSequencer1 = true;
     editor.toggle(Ctl::EuclideanInverted, 1).setToggleState(v.inverse, juce::sendNotificationSync);
     editor.toggle(Ctl::EuclideanReversed, 1).setToggleState(v.retrograde, juce::sendNotificationSync);
     if (beatsAndSteps)
@@ -100,7 +100,7 @@ void writeSequencer1(TolvaneProcessorEditor& editor, const analysis::Vector& v, 
         editor.combo(Ctl::EuclideanBeats, 1).setSelectedId(v.beats, juce::sendNotificationAsync);
         editor.combo(Ctl::EuclideanSteps, 1).setSelectedId(v.steps, juce::sendNotificationAsync);
     }
-    st.analysis.writingSequencer1 = false;
+    editor.view().analysis.writingSequencer1 = false;
     st.flags.viewerChanged_Active = true;
     st.flags.Euclidean_Changed[1] = true;
 }
@@ -108,13 +108,13 @@ void writeSequencer1(TolvaneProcessorEditor& editor, const analysis::Vector& v, 
 // The shared membership of groups A and B, with its four labels ("Generate Auto Komplex").
 void listSharedMembers(TolvaneProcessorEditor& editor)
 {
-    auto& a = editor.state().analysis;
+    auto& a = editor.view().analysis;
     const analysis::SharedInput in{tableVector(a.vectors.groupA), tableVector(a.vectors.groupB),
                                    static_cast<int>(editor.slider(Ctl::SubsetVarianceSlider).getValue())};
     a.shared.update(relations::rhythmRelations, in);
-    if (a.sharedTextsShown && *a.sharedTextsShown == in)
+    if (editor.state().sharedTextsShown && *editor.state().sharedTextsShown == in)
         return;
-    a.sharedTextsShown = in;
+    editor.state().sharedTextsShown = in;
     const auto texts = analysis::sharedTexts(in, a.shared.lists());
     setText(editor.label(Ctl::GroupALabel), texts.groupA);
     setText(editor.label(Ctl::GroupBLabel), texts.groupB);
@@ -191,13 +191,18 @@ void gyrelles::editor::fillGridInput(const AnalysisModel& model, analysis::Vecto
     in.groupB = {v.groupB.beats, v.groupB.steps};
 }
 
-// An editor's first frame: the data set is parsed (once per process), and the picked, base,
-// playing and group vectors start at sequencer 1's.
+// An editor's first frame: the data set is parsed (once per process), and, for the instance's
+// first editor, the picked, base, playing and group vectors start at sequencer 1's. A later editor
+// continues with the vectors the last one left.
 void TolvaneProcessorEditor::Subsets_Internal(int)
 {
     relations::Subsets_Internal(0);
+    auto& a = view().analysis;
+    if (a.vectorsStarted)
+        return;
+    a.vectorsStarted = true;
     const analysis::Vector v = sequencer1Vector(*this);
-    auto& vectors = st.analysis.vectors;
+    auto& vectors = a.vectors;
     vectors.base = vectors.playing = vectors.groupA = vectors.groupB = v;
     vectors.baseInversePrimary = v.inverse;
     vectors.baseRetrogradePrimary = v.retrograde;
@@ -209,7 +214,7 @@ void TolvaneProcessorEditor::changeEuclid(int sequencer)
 {
     if (sequencer < 1 || sequencer > 4)
         return;
-    st.analysis.EuclideanSpeedMaster2 = buildSequencer(*this, sequencer).speed;
+    view().analysis.EuclideanSpeedMaster2 = buildSequencer(*this, sequencer).speed;
     st.flags.Euclidean_Changed[static_cast<std::size_t>(sequencer)] = false;
 }
 
@@ -217,8 +222,8 @@ int TolvaneProcessorEditor::patternCell(int sequencer, int position) const
 {
     if (sequencer < 1 || sequencer > 4 || position < 0 || position >= analysis::kPatternCells)
         return 0;
-    return st.analysis
-        .EuclideanRhythm[static_cast<std::size_t>(sequencer)][static_cast<std::size_t>(position)];
+    return owner.instanceState().view.analysis.EuclideanRhythm[static_cast<std::size_t>(sequencer)]
+                                                              [static_cast<std::size_t>(position)];
 }
 
 int TolvaneProcessorEditor::checkMute(int step)
@@ -228,7 +233,7 @@ int TolvaneProcessorEditor::checkMute(int step)
 
 void TolvaneProcessorEditor::Load_Base_Vector(int kind)
 {
-    auto& a = st.analysis;
+    auto& a = view().analysis;
     if (a.writingSequencer1)
         return;
     const int mode = combo(Ctl::SubSets).getSelectedId();
@@ -281,7 +286,7 @@ void TolvaneProcessorEditor::Load_Base_Vector(int kind)
 
 void TolvaneProcessorEditor::AutoGenerateSubsetLinks()
 {
-    auto& a = st.analysis;
+    auto& a = view().analysis;
     analysis::ListingInput in;
     in.mode = combo(Ctl::SubSets).getSelectedId();
     in.base = tableVector(a.vectors.base);
@@ -313,7 +318,7 @@ void TolvaneProcessorEditor::AutoGenerateSubsetLinks()
 
 void TolvaneProcessorEditor::Update_Vector_Text(int argument)
 {
-    auto& a = st.analysis;
+    auto& a = view().analysis;
     const auto& result = a.listing.result();
     analysis::VectorTextInput in;
     in.mode = combo(Ctl::SubSets).getSelectedId();
@@ -322,9 +327,9 @@ void TolvaneProcessorEditor::Update_Vector_Text(int argument)
     in.counter = result.Active_Subsets_Counter;
     in.formTotals = result.formTotals;
     in.classTotals = result.classTotals;
-    if (a.textsShown && *a.textsShown == in)
+    if (st.textsShown && *st.textsShown == in)
         return;
-    a.textsShown = in;
+    st.textsShown = in;
 
     const analysis::VectorTexts texts = analysis::Update_Vector_Text(in);
     if (texts.labelsSet)
@@ -341,13 +346,13 @@ void TolvaneProcessorEditor::AutoGenerateMappedMatrix(int mode)
     auto& instance = owner.instanceState();
     const analysis::UniformDraw draw = [&instance](int n)
     { return static_cast<int>(instance.matrixRandom() % static_cast<unsigned>(n)); };
-    const analysis::MatrixStep step = analysis::AutoGenerateMappedMatrix(mode, instance.Loop_Master_Counter,
-                                                                         st.analysis.shared.lists(), draw);
+    const analysis::MatrixStep step = analysis::AutoGenerateMappedMatrix(
+        mode, instance.Loop_Master_Counter, view().analysis.shared.lists(), draw);
     instance.Matrix_Structure = step.structure;
     instance.Local_Loop_Counter_2 = step.position;
     if (!step.load)
         return;
-    st.analysis.Set_By_Matrix = true;
+    view().analysis.Set_By_Matrix = true;
     writeSequencer1(*this, {step.load->beats, step.load->steps, step.load->inverted, step.load->reversed},
                     true);
     Load_Base_Vector(2);
@@ -355,7 +360,7 @@ void TolvaneProcessorEditor::AutoGenerateMappedMatrix(int mode)
 
 void TolvaneProcessorEditor::findPitchSequence()
 {
-    auto& a = st.analysis;
+    auto& a = view().analysis;
     analysis::PitchSimulationInput in;
     in.path = analysis::simulatedPath(slider(Ctl::BarSlider, Bar::Path).getValue());
     in.pitchSteps = analysis::simulatedPitchSteps(slider(Ctl::BarSlider, Bar::PitchSteps).getValue());
@@ -385,17 +390,17 @@ void TolvaneProcessorEditor::findPitchSequence()
     st.cycles.verified_rc = f.verified_rc;
     a.PitchStreamCalculated = true;
 
-    if (!a.intervalMapLabelsSet)
+    if (!st.intervalMapLabelsSet)
     {
         for (int n = 1; n <= 4; ++n)
             setText(label(Ctl::IntervalMapLabel, n), "[ Rhythm | Vectors ]  ( Interval.Map )");
-        a.intervalMapLabelsSet = true;
+        st.intervalMapLabelsSet = true;
     }
 }
 
 void TolvaneProcessorEditor::LowestCommonMultiple()
 {
-    auto& a = st.analysis;
+    auto& a = view().analysis;
     std::array<int, 4> cycles{};
     for (int n = 1; n <= 4; ++n)
     {
@@ -433,12 +438,6 @@ void TolvaneProcessorEditor::viewerChanged()
     }
     if (interlock.showPage0Toggle)
         toggle(Ctl::PageToggle, 0).setVisible(true);
-
-    for (int n = 1; n <= 4; ++n)
-        label(Ctl::SequencerCaption, n)
-            .setColour(juce::Label::textColourId, sequencerSetting(*this, Ctl::EuclideanType, n) >= 2
-                                                      ? juce::Colour(0xffff5555)
-                                                      : juce::Colours::white);
 
     st.flags.StepViewChanged = interlock.stepViewChanged;
     // The handlers that raise this flag change what the pitch and cycle figures depend on (kills,

@@ -1,52 +1,14 @@
 #pragma once
 
-// What one editor keeps of the rhythm analysis between frames: the vectors it works on, the
-// sequencers' patterns as the viewer shows them, and the listings and simulation, each holding
-// its last inputs so that an unchanged frame costs a comparison.
+// The rhythm analysis the editor works on belongs to the instance (instance/AnalysisModel.h), so
+// that its listings and shared lists outlive the editor.
 
-#include "analysis/CycleLength.h"
-#include "analysis/MappedMatrix.h"
-#include "analysis/PitchSimulation.h"
-#include "analysis/RelationListing.h"
-#include "analysis/RhythmVectors.h"
-#include "analysis/SharedMembership.h"
-#include "analysis/VectorGridColours.h"
-#include "analysis/VectorSelection.h"
-#include "analysis/VectorTexts.h"
-
-#include <array>
-#include <optional>
+#include "instance/AnalysisModel.h"
 
 namespace gyrelles::editor
 {
 
-struct AnalysisModel
-{
-    analysis::VectorSelection vectors;
-
-    // Sequencers 1 .. 4: the pattern the viewer shows (EuclideanRhythm_1 .. _4), its cycle and the
-    // settings it was built from (none before the first build).
-    std::array<analysis::Pattern, 5> EuclideanRhythm{};
-    std::array<int, 5> period{};
-    std::array<std::optional<analysis::EuclidSettings>, 5> builtFrom{};
-    int EuclideanSpeedMaster2 = 1;
-
-    analysis::RelationListing listing;
-    analysis::SharedMembership shared;
-    analysis::PitchSimulation pitch;
-    analysis::CycleLengths lengths;
-    bool PitchStreamCalculated = false;
-
-    // The next sequencer-driven load comes from the mapped matrix and skips the listing once.
-    bool Set_By_Matrix = false;
-    // Sequencer 1's controls are being written from here: their handlers' reloads are ignored.
-    bool writingSequencer1 = false;
-
-    // The last texts written, so that labels are set only when their numbers change.
-    std::optional<analysis::VectorTextInput> textsShown;
-    std::optional<analysis::SharedInput> sharedTextsShown;
-    bool intervalMapLabelsSet = false;
-};
+using AnalysisModel = gyrelles::AnalysisModel;
 
 // The grid's inputs that the analysis provides: the marked cells and percentages, both groups, and
 // the playing, base and group vectors.

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace gyrelles::editor
@@ -135,8 +136,6 @@ struct EditorState
     bool Auto_Moving_On = false;
     bool RealityLock = false;
     bool FixThisSequence = false;
-    // The pitch steps before the last rotation or "Half Speed", for "Undo"; empty until the first.
-    gyrelles::analysis::UndoSnapshot PitchSequence_Original;
     // "ARP 2" as its handler last saw it: only a real change of the toggle acts, not a hover.
     bool Arpeggiator_2_On = false;
     // The input-mode toggle the user is pressing (-1: none); a click on it selects that mode.
@@ -147,8 +146,6 @@ struct EditorState
     int arpStep = 1;
     float Adjust_Blend_Percentage = 100.0f;
     float Adjust_Blend_Total = 1.0f;
-    std::array<bool, 13> QuantiserActive{true,  true,  true,  true,  true,  true, true,
-                                         false, false, false, false, false, false}; // entries 1 .. 12 read
     // Mouse position and button over the page-5 grid.
     int Current_Vector_Mouse_X = 0;
     int Current_Vector_Mouse_Y = 0;
@@ -164,8 +161,11 @@ struct EditorState
     morph::MorphOptions morphOptionsShown;
     bool soloShown = true;
 
-    // The rhythm analysis: vectors, patterns, listings and simulation (editor/AnalysisModel.h).
-    AnalysisModel analysis;
+    // The analysis texts as this editor last wrote them into its labels, so that labels are set
+    // only when their numbers change (the analysis itself is the instance's: instance/ViewModel.h).
+    std::optional<gyrelles::analysis::VectorTextInput> textsShown;
+    std::optional<gyrelles::analysis::SharedInput> sharedTextsShown;
+    bool intervalMapLabelsSet = false;
     ViewerModel viewer;
     PadModel pad;
     GridModel grid;

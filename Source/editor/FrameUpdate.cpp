@@ -4,9 +4,11 @@
 // any of it.
 
 #include "analysis/CycleLength.h"
+#include "analysis/ViewRules.h"
 #include "editor/Analysis.h"
 #include "editor/MorphPad.h"
 #include "editor/PageLogic.h"
+#include "engine/ParameterTable.h"
 #include "plugin/PluginEditor.h"
 #include "plugin/PluginProcessor.h"
 
@@ -108,6 +110,9 @@ void TolvaneProcessorEditor::frameUpdate()
         AutoGenerateSubsetLinks();
         deferred.GenerateSubsetLink_Active = false;
     }
+
+    // What the controls do not show by themselves, from the parameters.
+    showDerived();
 
     // 10-12: selectors, sequencer settings on page 0, the animation's pace.
     updateSelectors();
@@ -211,8 +216,13 @@ void TolvaneProcessorEditor::firstRun()
             toggle(family).setToggleState(false, juce::sendNotificationSync);
         if (mayWrite)
         {
-            slider(Ctl::MorphSensitivitySlider).setValue(100.0, juce::sendNotificationAsync);
-            combo(Ctl::MasterLoop).setSelectedId(17, juce::sendNotificationAsync);
+            // Written to the parameters at once. Through a control's queued notification the value
+            // would reach its parameter only when the notification runs, and the control would then
+            // pass on whatever it shows at that moment: a value an update from the generation, still
+            // pending, had put there in the meantime.
+            auto& port = parameterPort();
+            port.write(gyrelles::param::morphSensitivity, 100.0f);
+            port.write(gyrelles::param::masterLoop, 17.0f);
         }
     }
 
@@ -221,8 +231,45 @@ void TolvaneProcessorEditor::firstRun()
     Adjust_Auto_FrameRate();
     findPitchSequence();
     LowestCommonMultiple();
-    combo(Ctl::SubSets).setSelectedId(3, juce::sendNotificationAsync);
+    if (!restoredEditorControls)
+        combo(Ctl::SubSets).setSelectedId(3, juce::sendNotificationAsync);
     Subsets_Internal(0);
+    // The listing is the instance's and follows its inputs; the first frame brings it up to date,
+    // so that a new editor lists what the last one did.
+    st.flags.GenerateSubsetLink_Active = true;
+}
+
+// The read-outs beside the settings, the captions of the active sequencers and the names of the
+// pitch steps: derived from the parameters by the instance's view model, shown every frame (a
+// comparison when nothing changed), so that they never wait for a handler.
+void TolvaneProcessorEditor::showDerived()
+{
+    auto& port = parameterPort();
+    auto& model = view();
+    const auto& r = model.readouts(port, truncated(slider(Ctl::SubsetVarianceSlider).getValue()));
+    for (int bar = 0; bar < gyrelles::ViewModel::kBars; ++bar)
+        label(Ctl::BarReadout, bar).setText(r.bar[static_cast<std::size_t>(bar)], juce::dontSendNotification);
+    label(Ctl::PivotOctaveReadout).setText(r.pivotOctave, juce::dontSendNotification);
+    label(Ctl::SwingReadout).setText(r.swing, juce::dontSendNotification);
+    label(Ctl::SubsetVarianceLabel).setText(r.subsetVariance, juce::dontSendNotification);
+    for (int n = 1; n <= 4; ++n)
+        label(Ctl::SequencerCaption, n)
+            .setColour(juce::Label::textColourId, gyrelles::ViewModel::sequencerActive(port, n)
+                                                      ? juce::Colour(0xffff5555)
+                                                      : juce::Colours::white);
+    if (!st.RealityLock)
+        realiseSequencer();
+
+    // The "Page_0" toggle as the input-mode interlock has it for the modes as they are now (the
+    // switching off of "Morph Mode" stays with the handlers' viewer update).
+    auto mode = [this](int m) { return toggle(Ctl::InputMode, m).getToggleState(); };
+    const auto interlock = gyrelles::analysis::viewerInterlock(
+        {toggle(Ctl::MorphMode).getToggleState(), mode(Mode::FxOnly), mode(Mode::Internal),
+         mode(Mode::External), mode(Mode::AddCC), mode(Mode::Arp1), mode(Mode::Arp2)});
+    if (interlock.morphOff)
+        toggle(Ctl::PageToggle, 0).setVisible(st.pages.shows(0));
+    if (interlock.showPage0Toggle)
+        toggle(Ctl::PageToggle, 0).setVisible(true);
 }
 
 // The randomiser and viewer selectors: one of the two at a time, the randomiser first.
@@ -397,8 +444,9 @@ void TolvaneProcessorEditor::updateMorphPad()
     {
         slider(Ctl::MorphXSlider).setBounds(static_cast<int>(pad.T1_x3 - 100), 450, 200, 10);
         slider(Ctl::MorphYSlider).setBounds(static_cast<int>(pad.T1_x2 - 100), 450, 200, 10);
-        for (int filter = 0; filter < 7; ++filter)
-            toggle(Ctl::SubsetFilter, filter).setToggleState(true, juce::dontSendNotification);
+        if (!restoredEditorControls)
+            for (int filter = 0; filter < 7; ++filter)
+                toggle(Ctl::SubsetFilter, filter).setToggleState(true, juce::dontSendNotification);
         owner.instanceState().markFirstRunDone();
     }
     if (pad.Hitted_1)

@@ -5,7 +5,6 @@
 // handlers run many times for one click, so they act on the toggle's current state (or, where
 // acting twice would undo a user's settings, only on a real change of it).
 
-#include "analysis/ControlTexts.h"
 #include "analysis/NoteNaming.h"
 #include "analysis/StepSizeRule.h"
 #include "plugin/PluginEditor.h"
@@ -41,11 +40,6 @@ void selectQueued(juce::ComboBox& box, int id)
 void setToggle(juce::ToggleButton& button, bool on)
 {
     button.setToggleState(on, juce::sendNotificationSync);
-}
-
-void setReadout(juce::Label& readout, const juce::String& text)
-{
-    readout.setText(text, juce::dontSendNotification);
 }
 
 // An octave-view slider writes its value, unchanged, into its pitch step while its view is chosen.
@@ -206,18 +200,14 @@ void TolvaneProcessorEditor::barSliderChanged(int bar)
     auto& deferred = st.flags;
     const double value = slider(Ctl::BarSlider, bar).getValue();
     const int whole = truncated(value);
-    auto& readout = label(Ctl::BarReadout, bar);
     switch (bar)
     {
     case Bar::VelocitySteps:
-        // 9 plays as 8.
-        setReadout(readout, juce::String(std::min(whole, 8)));
         deferred.VelocityLiveCheck_Active = true;
         break;
     case Bar::PitchSteps:
     {
         const int steps = std::min(whole, analysis::PitchStepCount);
-        setReadout(readout, juce::String(steps));
         if (combo(Ctl::StepSize).getSelectedId() > steps)
             selectQueued(combo(Ctl::StepSize), 1);
         deferred.SequencerLiveCheck_Active = true;
@@ -228,7 +218,6 @@ void TolvaneProcessorEditor::barSliderChanged(int bar)
         // The random path sits at 9.5; it steps by 1 and has no pitch period to include.
         if (value >= 9.0)
             setValueQueued(slider(Ctl::BarSlider, Bar::Path), 9.5);
-        setReadout(readout, analysis::SequencerPathway(static_cast<float>(value)));
         auto& stepSize = combo(Ctl::StepSize);
         const int id = stepSize.getSelectedId();
         int wanted = id;
@@ -247,35 +236,24 @@ void TolvaneProcessorEditor::barSliderChanged(int bar)
         break;
     }
     case Bar::Range:
-        setReadout(readout, analysis::NumberToNumber_P(whole));
-        realiseStep();
-        break;
     case Bar::Transpose:
-        setReadout(readout, juce::String(whole));
-        realiseStep();
-        break;
     case Bar::Pivot:
-        setReadout(readout,
-                   analysis::NumberToNote(whole, toggle(Ctl::InputMode, Mode::AddCC).getToggleState()));
-        setReadout(label(Ctl::PivotOctaveReadout), juce::String(analysis::octaveNumber(whole)));
         realiseStep();
         break;
     default: // gate length, humanise
-        setReadout(readout, juce::String(whole));
         break;
     }
     deferred.viewerChanged_Active = true;
 }
 
-void TolvaneProcessorEditor::swingChanged(int)
-{
-    setReadout(label(Ctl::SwingReadout), juce::String(truncated(slider(Ctl::SwingSlider).getValue())) + "%");
-}
+// The read-outs are drawn from the parameters by every frame (showDerived).
+void TolvaneProcessorEditor::swingChanged(int) {}
 
 void TolvaneProcessorEditor::morphPositionChanged(int)
 {
+    // Whether the indicator leaves its corner is the instance's to decide (it follows the morph
+    // parameters, whoever moves them): a slider showing a restored position is no move.
     st.flags.sliderToMouse_Activate = true;
-    st.Gyrelle_Solo = false;
 }
 
 void TolvaneProcessorEditor::animationSpeedChanged(int)
@@ -294,8 +272,6 @@ void TolvaneProcessorEditor::morphSensitivityChanged(int)
 
 void TolvaneProcessorEditor::subsetVarianceChanged(int)
 {
-    const int variance = truncated(slider(Ctl::SubsetVarianceSlider).getValue());
-    setReadout(label(Ctl::SubsetVarianceLabel), "Subset Variance : " + juce::String(100 - variance) + "%");
     st.flags.GenerateSubsetLink_Active = true;
 }
 
@@ -430,11 +406,9 @@ void TolvaneProcessorEditor::muteChanged(int)
     st.flags.SequencerLiveCheck_Active = true;
 }
 
-// The include switches are copied before the steps are named, so the names follow the new scale.
+// The steps are named from the include switches' parameters, so the names follow the new scale.
 void TolvaneProcessorEditor::quantiserChanged(int)
 {
-    updateQuantised();
-    st.flags.updateQuantised_Active = true;
     realiseStep();
 }
 

@@ -3,6 +3,7 @@
 
 #include "analysis/NoteNaming.h"
 #include "analysis/RealNote.h"
+#include "engine/ParameterTable.h"
 #include "plugin/PluginEditor.h"
 
 using namespace gyrelles::editor;
@@ -125,11 +126,9 @@ void TolvaneProcessorEditor::VelocityLiveCheck()
         paint(playing, playingVelocityColours(playing));
 }
 
-void TolvaneProcessorEditor::updateQuantised()
-{
-    for (int k = 1; k <= 12; ++k)
-        st.QuantiserActive[static_cast<std::size_t>(k)] = toggle(Ctl::QuantiserToggle, k).getToggleState();
-}
+// The quantiser's pitch classes are read from their parameters wherever they are needed
+// (ViewModel::quantiserActive): there is no copy to bring up to date.
+void TolvaneProcessorEditor::updateQuantised() {}
 
 // Page 4 shows the step labels large with octave numbers while the steps are notes, and small
 // without them while "Add CC" makes them controller values. The octave numbers belong to page 2;
@@ -156,38 +155,35 @@ void TolvaneProcessorEditor::swapText_CC()
     }
 }
 
-// Names every pitch step: as its slider holds it, or, with "RealNoteName" on, as the engine will
-// play it after shaping and quantising. "Fix Sequence" (FixThisSequence) also writes those played
-// notes into the steps and returns the shaping controls to neutral, so the engine plays the same
-// notes from plain steps. Handlers that run while this works (the steps and controls it sets) find
+// Names every pitch step: as its parameter holds it, or, with "RealNoteName" on, as the engine will
+// play it after shaping and quantising (the instance's view model computes both from the
+// parameters). "Fix Sequence" (FixThisSequence) also writes those played notes into the steps'
+// parameters and returns the shaping controls to neutral, so the engine plays the same notes from
+// plain steps. Handlers that run while this works (the steps and controls it sets) find
 // RealityLock set and do not start it again.
 void TolvaneProcessorEditor::realiseSequencer()
 {
     st.RealityLock = true;
-
-    analysis::NoteShapingControls controls;
-    controls.pivot = truncated(slider(Ctl::BarSlider, Bar::Pivot).getValue());
-    controls.range = truncated(slider(Ctl::BarSlider, Bar::Range).getValue());
-    controls.transpose = truncated(slider(Ctl::BarSlider, Bar::Transpose).getValue());
-    controls.invert = toggle(Ctl::PitchInvert).getToggleState();
-    controls.quantiserOn = toggle(Ctl::QuantiserOn).getToggleState();
-    for (int k = 1; k <= 12; ++k)
-        controls.quantiserActive[static_cast<std::size_t>(k)] =
-            st.QuantiserActive[static_cast<std::size_t>(k)];
-    controls.addCC = toggle(Ctl::InputMode, Mode::AddCC).getToggleState();
     const bool realNotes = toggle(Ctl::RealNoteName).getToggleState();
-
+    auto& port = parameterPort();
+    const auto& texts = view().stepTexts(port, realNotes);
     for (int n = 1; n <= analysis::PitchStepCount; ++n)
     {
-        auto& pitch = slider(Ctl::PitchSlider, n);
-        const int stepValue = truncated(pitch.getValue());
-        const int shown = realNotes ? analysis::realNoteValue(controls, stepValue) : stepValue;
-        label(Ctl::NoteNameLabel, n)
-            .setText(analysis::NumberToNote(shown, controls.addCC), juce::dontSendNotification);
-        label(Ctl::OctaveNumberLabel, n)
-            .setText(juce::String(analysis::octaveNumber(shown)), juce::dontSendNotification);
-        if (realNotes && st.FixThisSequence && shown != stepValue)
-            pitch.setValue(shown, juce::sendNotificationAsync);
+        const auto i = static_cast<std::size_t>(n);
+        label(Ctl::NoteNameLabel, n).setText(texts.name[i], juce::dontSendNotification);
+        label(Ctl::OctaveNumberLabel, n).setText(texts.octave[i], juce::dontSendNotification);
+    }
+    if (realNotes && st.FixThisSequence)
+    {
+        // A copy: the writes below change the model's inputs.
+        const auto shown = texts.shown;
+        for (int n = 1; n <= analysis::PitchStepCount; ++n)
+        {
+            const int index = gyrelles::param::midiPitch(n);
+            const int played = shown[static_cast<std::size_t>(n)];
+            if (played != truncated(port.value(index)))
+                port.write(index, static_cast<float>(played));
+        }
     }
 
     if (st.FixThisSequence)

@@ -56,15 +56,13 @@ void syncOptions(TolvaneProcessorEditor& e)
     st.morphOptionsShown = m.options;
 }
 
-// The pad as the instance has it. `fromFrame`: a change of Gyrelle_Solo made in the editor since
-// the last update (a morph slider's handler clears it) goes to the instance first; after the pad's
-// own moves the instance's value stands, whatever the sliders' handlers did meanwhile.
-void updatePadModel(TolvaneProcessorEditor& e, bool fromFrame = false)
+// The pad as the instance has it. The rest on a corner is the instance's alone: it leaves the
+// corner when the morph parameters move (whoever moves them), never because a slider of this
+// editor echoed a value the instance already has (a restore with the editor open).
+void updatePadModel(TolvaneProcessorEditor& e)
 {
     auto& st = e.state();
     auto& m = morphOf(e);
-    if (fromFrame && st.Gyrelle_Solo != st.soloShown)
-        m.Gyrelle_Solo = st.Gyrelle_Solo;
     const auto& g = morph::padGeometry();
     auto& pad = st.pad;
     pad.centreX = g.centreX;
@@ -99,7 +97,7 @@ void syncMorph(TolvaneProcessorEditor& e)
 {
     syncOptions(e);
     e.processor().morphDriver().followNow();
-    updatePadModel(e, true);
+    updatePadModel(e);
 }
 
 void animationTick(TolvaneProcessorEditor& e)

@@ -2,6 +2,7 @@
 // on page 2, and picking a rhythm vector in the grid of page 5. Events use the editor's integer
 // positions.
 
+#include "analysis/VectorGridColours.h"
 #include "editor/MorphPad.h"
 #include "plugin/PluginEditor.h"
 
@@ -64,12 +65,17 @@ void TolvaneProcessorEditor::mouseUp(const juce::MouseEvent& event)
         padMouseUp(*this, event.getPosition());
     if (st.pages.shows(5))
     {
-        // The grid drawing recorded the pick while the button was down.
-        if (st.Current_Vector_Selected != 0 || st.Current_Vector_Mouse_Down)
+        // A click loads the cell under the pointer where the button comes up, or nothing: not a
+        // pick an earlier frame recorded (a release beside the grid, or a tap with no frame
+        // between press and release).
+        const auto cell = gyrelles::analysis::vectorGridCellAt(event.x, event.y);
+        if (st.Current_Vector_Mouse_Down && cell)
         {
+            st.Current_Vector_Beats = cell->beats;
+            st.Current_Vector_Steps = cell->steps;
             Load_Base_Vector(1);
-            st.Current_Vector_Selected = 0;
         }
+        st.Current_Vector_Selected = 0;
         st.Current_Vector_Mouse_Down = false;
     }
 }

@@ -90,8 +90,8 @@ void TolvaneProcessorEditor::pageBlocks()
     label(Ctl::RandomizerCaption).setColour(juce::Label::textColourId, theme);
     label(Ctl::ViewerCaption).setColour(juce::Label::textColourId, theme);
 
-    // The sequencer-setting captions: short beside the pad, long on the settings page.
-    if (page == 0 || page == 1)
+    // The sequencer-setting captions: short beside the pad, long on the settings page (and, hidden,
+    // on the other pages, so that what they hold depends on the page alone).
     {
         for (const auto& c : kSettingCaptions)
         {
@@ -185,7 +185,7 @@ void TolvaneProcessorEditor::sequencerSettingVisibility()
 void TolvaneProcessorEditor::updateGrid()
 {
     gyrelles::analysis::VectorGridInput in;
-    fillGridInput(st.analysis, in);
+    fillGridInput(view().analysis, in);
     in.mode = combo(Ctl::SubSets).getSelectedId();
     in.KMap_A_Selected = st.KMap_A_Selected;
     in.KMap_B_Selected = st.KMap_B_Selected;
@@ -196,14 +196,10 @@ void TolvaneProcessorEditor::updateGrid()
     in.mouseDown = st.Current_Vector_Mouse_Down;
 
     static_assert(kGridRows == gyrelles::analysis::kVectorGridSize);
+    // The cell under a pressed button shows white; what a click loads is decided where the
+    // button comes up (Mouse.cpp), not by the drawing.
     const auto result = gyrelles::analysis::vectorGridColours(in);
     for (std::size_t r = 0; r < kGridRows; ++r)
         for (std::size_t c = 0; c < kGridRows; ++c)
             st.grid.cell[r][c] = {result.cell[r][c].fill, result.cell[r][c].outline};
-    if (result.picked)
-    {
-        st.Current_Vector_Beats = result.pick.beats;
-        st.Current_Vector_Steps = result.pick.steps;
-        st.Current_Vector_Selected = 1;
-    }
 }

@@ -66,8 +66,10 @@ void TolvaneProcessorEditor::CycleSequencer(int command)
         st.FixThisSequence = false;
 
     const auto before = pitchSequence(*this);
-    const auto outcome = analysis::runSequenceCommand(command, before, st.PitchSequence_Original);
-    st.PitchSequence_Original = outcome.undo;
+    // The snapshot "Undo" returns to is the instance's: it outlives the editor.
+    auto& snapshot = view().PitchSequence_Original;
+    const auto outcome = analysis::runSequenceCommand(command, before, snapshot);
+    snapshot = outcome.undo;
     if (outcome.sequence.stepCount != before.stepCount)
         slider(Ctl::BarSlider, Bar::PitchSteps)
             .setValue(outcome.sequence.stepCount, juce::sendNotificationAsync);

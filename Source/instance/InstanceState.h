@@ -5,6 +5,7 @@
 // instance in the same host has its own. Message thread only.
 
 #include "instance/MorphInstance.h"
+#include "instance/ViewModel.h"
 #include "random/RandomSource.h"
 
 #include <random>
@@ -51,6 +52,10 @@ public:
     // How dense the randomiser's rhythms are (1 sparse .. 4 dense); the randomise rings of the
     // morph pad set it, a rhythm randomisation leaves it at 4.
     int Randomisation_Level = 1;
+
+    // What the editor shows, derived from the parameters, and what its work leaves that must
+    // outlive it (instance/ViewModel.h).
+    ViewModel view;
 
 private:
     bool restored = false;

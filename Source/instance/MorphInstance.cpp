@@ -176,11 +176,11 @@ void MorphInstance::Indicator_Moving(int x, int y, ParameterPort& port)
     const auto py = static_cast<float>(y);
     auto scratch = current(port);
 
+    // Near a corner its state is loaded, and the move then morphs like any other: passing a corner
+    // does not make the indicator rest there (only a release on it or a reset does), so the items
+    // the morph leaves alone take the corner's values and the others follow the position.
     if (const int k = morph::cornerWithin(g, px, py, 16.0f); k != 0)
-    {
         applyState(k, scratch);
-        Gyrelle_Solo = true;
-    }
     if (morph::insidePad(g, px, py, morph::kIndicatorMargin))
     {
         currentX_i = px;

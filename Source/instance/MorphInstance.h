@@ -62,8 +62,8 @@ public:
     // Puts the indicator on a corner and loads that corner's state; the indicator rests there.
     void resetOntoCorner(int state, ParameterPort&);
     // Moves the indicator to a pixel position: near a corner (16 px) that corner's state is loaded
-    // and the indicator rests on it; inside the triangle's inner margin the indicator moves, and
-    // unless it rests on a corner or "Morph Mode" is off, the settings are morphed.
+    // first; inside the triangle's inner margin the indicator moves, and unless it rests on a
+    // corner or "Morph Mode" is off, the settings are morphed.
     void Indicator_Moving(int x, int y, ParameterPort&);
 
     // ---- The animation

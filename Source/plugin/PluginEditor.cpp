@@ -3,6 +3,8 @@
 #include "editor/MorphPad.h"
 #include "plugin/PluginProcessor.h"
 
+#include <algorithm>
+
 using namespace gyrelles::editor;
 
 TolvaneProcessorEditor::TolvaneProcessorEditor(TolvaneProcessor& p, juce::AudioProcessorValueTreeState& vts)
@@ -19,6 +21,7 @@ TolvaneProcessorEditor::TolvaneProcessorEditor(TolvaneProcessor& p, juce::AudioP
     applyControlProperties();
     applyLooks(false);
     applyInitialStates();
+    restoreEditorControls();
     bindControls();
     showParameterValues();
     installHandlers();
@@ -31,6 +34,72 @@ TolvaneProcessorEditor::~TolvaneProcessorEditor()
 {
     stopTimer();
     releasePad(*this);
+    keepEditorControls();
+}
+
+namespace
+{
+// Editor-only controls that a new editor starts afresh: the page on show (page 0), the two command
+// boxes (at their titles), and the zoomed pitch views (derived from the pitch steps).
+bool keptPerInstance(const ControlSpec& entry)
+{
+    const Ctl afresh[] = {Ctl::PageToggle, Ctl::Randomizer, Ctl::CycleSequencer, Ctl::OctaveLowSlider,
+                          Ctl::OctaveHighSlider};
+    return entry.kind != Kind::Label &&
+           std::find(std::begin(afresh), std::end(afresh), entry.family) == std::end(afresh);
+}
+} // namespace
+
+// What the user set on the controls that have no parameter (the analysis mode, its filters and
+// variance, the page-2 views, the morph options' toggles, "RealNoteName" and the like) belongs to
+// the instance, so that closing the editor loses none of it; it is not saved with the project.
+void TolvaneProcessorEditor::keepEditorControls()
+{
+    // An editor closed before its first frame has not initialised its controls yet.
+    if (st.frames == 0)
+        return;
+    auto& kept = view().editorControls;
+    const auto& table = controlTable();
+    for (std::size_t i = 0; i < table.size(); ++i)
+    {
+        const auto& entry = table[i];
+        if (!keptPerInstance(entry) || isBound(static_cast<int>(i)))
+            continue;
+        auto& c = control(static_cast<int>(i));
+        double value = 0.0;
+        if (entry.kind == Kind::Combo)
+            value = static_cast<juce::ComboBox&>(c).getSelectedId();
+        else if (entry.kind == Kind::Slider)
+            value = static_cast<juce::Slider&>(c).getValue();
+        else
+            value = static_cast<juce::ToggleButton&>(c).getToggleState() ? 1.0 : 0.0;
+        kept[entry.key] = value;
+    }
+}
+
+void TolvaneProcessorEditor::restoreEditorControls()
+{
+    const auto& kept = view().editorControls;
+    if (kept.empty())
+        return;
+    restoredEditorControls = true;
+    const auto& table = controlTable();
+    for (std::size_t i = 0; i < table.size(); ++i)
+    {
+        const auto& entry = table[i];
+        const auto found = kept.find(entry.key);
+        if (!keptPerInstance(entry) || namesParameter(entry) || found == kept.end())
+            continue;
+        auto& c = control(static_cast<int>(i));
+        if (entry.kind == Kind::Combo)
+            static_cast<juce::ComboBox&>(c).setSelectedId(static_cast<int>(found->second),
+                                                          juce::dontSendNotification);
+        else if (entry.kind == Kind::Slider)
+            static_cast<juce::Slider&>(c).setValue(found->second, juce::dontSendNotification);
+        else
+            static_cast<juce::ToggleButton&>(c).setToggleState(found->second >= 0.5,
+                                                               juce::dontSendNotification);
+    }
 }
 
 void TolvaneProcessorEditor::addLabels()
@@ -208,6 +277,16 @@ juce::Slider& TolvaneProcessorEditor::slider(Ctl family, int number)
 juce::ToggleButton& TolvaneProcessorEditor::toggle(Ctl family, int number)
 {
     return toggles[slotOf(family, number, Kind::Toggle)].control;
+}
+
+gyrelles::ViewModel& TolvaneProcessorEditor::view()
+{
+    return owner.instanceState().view;
+}
+
+gyrelles::ParameterPort& TolvaneProcessorEditor::parameterPort()
+{
+    return owner.morphDriver();
 }
 
 void TolvaneProcessorEditor::timerCallback()

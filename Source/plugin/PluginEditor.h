@@ -7,6 +7,7 @@
 #include "editor/DisplayComponents.h"
 #include "editor/EditorState.h"
 #include "editor/ParallelCopies.h"
+#include "instance/ViewModel.h"
 
 #include <array>
 #include <memory>
@@ -42,6 +43,10 @@ public:
     gyrelles::editor::EditorState& state() { return st; }
     const gyrelles::editor::EditorState& state() const { return st; }
     TolvaneProcessor& processor() { return owner; }
+    // What the instance keeps of the editor's view, and its parameters as plain values: the editor's
+    // logic reads settings here, not from its controls.
+    gyrelles::ViewModel& view();
+    gyrelles::ParameterPort& parameterPort();
 
     // Shows the controls of the page on show and hides the rest (Source/editor/Visibility.cpp).
     void page_Visibility();
@@ -197,11 +202,15 @@ private:
     void applyLooks(bool constructorLooks);
     void placeControls();
     void applyInitialStates();
+    // The editor-only controls as the instance's last editor left them (silently), and back.
+    void restoreEditorControls();
+    void keepEditorControls();
     void changeAUXView(int row);
 
     // Frame-update steps (FrameUpdate.cpp) and drawing (Drawing.cpp).
     void firstRun();
     void updateViewerLength();
+    void showDerived();
     void updateSelectors();
     void updateViewer();
     void updateMorphPad();
@@ -211,6 +220,9 @@ private:
     TolvaneProcessor& owner;
     juce::AudioProcessorValueTreeState& valueTreeState;
     gyrelles::editor::EditorState st;
+    // The editor-only controls came from an earlier editor of this instance: the first-run
+    // initialisation leaves them as they are.
+    bool restoredEditorControls = false;
 
     std::array<LabelSlot, gyrelles::editor::kNumLabels> labels;
     std::array<ComboSlot, gyrelles::editor::kNumCombos> combos;

@@ -226,7 +226,7 @@ TEST_F(AnalysisEditorTest, ListingAndTextsOverTheDataSet)
     setSequencer(1, 4, 12, 5);
     pump();
     frame();
-    const auto& result = st().analysis.listing.result();
+    const auto& result = processor->instanceState().view.analysis.listing.result();
     EXPECT_GT(result.Active_Subsets_Counter, 0);
     EXPECT_EQ(editor->label(Ctl::SetLabel).getText(),
               "SET :KE(12,5) [prime] - " + juce::String(result.Active_Subsets_Counter) + " related subsets");
@@ -238,7 +238,7 @@ TEST_F(AnalysisEditorTest, ListingAndTextsOverTheDataSet)
     const int at70 = result.Active_Subsets_Counter;
     editor->slider(Ctl::SubsetVarianceSlider).setValue(100.0, juce::sendNotificationSync);
     frame();
-    EXPECT_LT(st().analysis.listing.result().Active_Subsets_Counter, at70);
+    EXPECT_LT(processor->instanceState().view.analysis.listing.result().Active_Subsets_Counter, at70);
     EXPECT_EQ(gyrelles::relations::relationParseCount(), 1);
 }
 
@@ -257,7 +257,7 @@ TEST_F(AnalysisEditorTest, GridPickLoadsSequencerOne)
         pump();
         frame();
         // A listed vector of another form than P.
-        const auto& result = st().analysis.listing.result();
+        const auto& result = processor->instanceState().view.analysis.listing.result();
         int beats = 0, steps = 0;
         for (int b = 5; b <= 32 && beats == 0; ++b)
             for (int s = 3; s <= b - 2 && beats == 0; ++s)
@@ -275,8 +275,9 @@ TEST_F(AnalysisEditorTest, GridPickLoadsSequencerOne)
         EXPECT_EQ(plain(*processor, "EuclideanBeats_1"), static_cast<float>(beats));
         EXPECT_EQ(plain(*processor, "EuclideanInverted_1") != 0.0f, form.inverse);
         EXPECT_EQ(plain(*processor, "EuclideanReversed_1") != 0.0f, form.retrograde);
-        EXPECT_EQ(st().analysis.vectors.base.beats, mode == 1 ? 12 : beats) << "mode " << mode;
-        EXPECT_EQ(st().analysis.vectors.playing.beats, beats);
+        EXPECT_EQ(processor->instanceState().view.analysis.vectors.base.beats, mode == 1 ? 12 : beats)
+            << "mode " << mode;
+        EXPECT_EQ(processor->instanceState().view.analysis.vectors.playing.beats, beats);
 
         // A cell no box can hold loads nothing.
         st().Current_Vector_Beats = 0;
@@ -317,8 +318,8 @@ TEST_F(AnalysisEditorTest, MatrixLoadsSequencerOneFromTheSharedLists)
     setSequencer(1, 4, 16, 5);
     pump();
     frame();
-    ASSERT_EQ(st().analysis.vectors.groupA.steps, 5);
-    const auto& lists = st().analysis.shared.lists();
+    ASSERT_EQ(processor->instanceState().view.analysis.vectors.groupA.steps, 5);
+    const auto& lists = processor->instanceState().view.analysis.shared.lists();
     ASSERT_GE(lists.shared, 2);
     editor->combo(Ctl::SubSets).setSelectedId(6, juce::sendNotificationSync);
     pump();
@@ -341,7 +342,7 @@ TEST_F(AnalysisEditorTest, MatrixLoadsSequencerOneFromTheSharedLists)
                                         editor->combo(Ctl::EuclideanSteps, 1).getSelectedId(),
                                         editor->toggle(Ctl::EuclideanInverted, 1).getToggleState(),
                                         editor->toggle(Ctl::EuclideanReversed, 1).getToggleState()};
-        EXPECT_TRUE(st().analysis.vectors.playing == controls);
+        EXPECT_TRUE(processor->instanceState().view.analysis.vectors.playing == controls);
         EXPECT_TRUE(st().flags.Euclidean_Changed[1]);
         EXPECT_NE(instance.matrixRandom, generatorBefore);
         EXPECT_GE(instance.Matrix_Structure, 1);
@@ -360,8 +361,8 @@ TEST_F(AnalysisEditorTest, MatrixLoadsSequencerOneFromTheSharedLists)
             for (const auto& list : group)
                 listed = listed || std::find(list.begin(), list.end(), loaded) != list.end();
         EXPECT_TRUE(listed) << loaded.beats << "," << loaded.steps << "." << loaded.form;
-        EXPECT_EQ(st().analysis.vectors.playing.form(), loaded.form);
-        EXPECT_EQ(st().analysis.vectors.base.beats, 16);
+        EXPECT_EQ(processor->instanceState().view.analysis.vectors.playing.form(), loaded.form);
+        EXPECT_EQ(processor->instanceState().view.analysis.vectors.base.beats, 16);
     }
 }
 

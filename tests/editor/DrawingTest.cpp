@@ -3,6 +3,8 @@
 // lands where it should.
 #include "EditorFixture.h"
 
+#include "analysis/VectorGridColours.h"
+
 #include "engine/ParameterTable.h"
 
 #include <sstream>
@@ -149,7 +151,7 @@ TEST_F(DrawingTest, LandingPageLeadsElsewhereInExpertModeOrSolo)
     showPage(0);
     for (const auto& c : cases)
     {
-        editor->state().Gyrelle_Solo = c.solo;
+        processor->instanceState().morph.Gyrelle_Solo = c.solo; // the instance's rest on a corner
         editor->toggle(Ctl::ExpertMode).setToggleState(c.expert, juce::dontSendNotification);
         frame();
         for (int p = 1; p < 6; ++p)
@@ -321,8 +323,8 @@ TEST_F(DrawingTest, RenderedPixels)
     EXPECT_EQ(pixel(image, 402, 51), 0xffffffffu);
     EXPECT_EQ(pixel(image, 611 + 36, 351), 0xff22477eu); // corner 2's store ring unlit
 
-    // Page 5: sequencer 1's rhythm is the playing cell; a click on (20, 5) fills it white,
-    // outlines it and picks it.
+    // Page 5: sequencer 1's rhythm is the playing cell; a press on (20, 5) fills it white and
+    // outlines it.
     editor->combo(Ctl::EuclideanBeats, 1).setSelectedId(16, juce::sendNotificationSync);
     editor->combo(Ctl::EuclideanSteps, 1).setSelectedId(4, juce::sendNotificationSync);
     showPage(5);
@@ -335,9 +337,12 @@ TEST_F(DrawingTest, RenderedPixels)
     EXPECT_EQ(pixel(image, 267 + 40 + 4, 80 + 160 + 4), 0xff00cc00u);
     EXPECT_EQ(pixel(image, 267 + 50 + 4, 80 + 200 + 4), 0xffffffffu);
     EXPECT_EQ(pixel(image, 264 + 50 + 6, 77 + 200), 0xff00cc00u);
-    EXPECT_EQ(s.Current_Vector_Beats, 20);
-    EXPECT_EQ(s.Current_Vector_Steps, 5);
-    EXPECT_EQ(s.Current_Vector_Selected, 1);
+    // What a release there loads is the cell under the pointer, not a pick the drawing recorded.
+    const auto picked =
+        gyrelles::analysis::vectorGridCellAt(s.Current_Vector_Mouse_X, s.Current_Vector_Mouse_Y);
+    ASSERT_TRUE(picked.has_value());
+    EXPECT_EQ(picked->beats, 20);
+    EXPECT_EQ(picked->steps, 5);
 }
 
 } // namespace

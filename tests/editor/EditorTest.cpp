@@ -579,9 +579,10 @@ TEST_F(EditorTest, AuxiliaryRowChangesNothingOffPage2)
     EXPECT_EQ(caption.findColour(juce::Label::textColourId), colourBefore);
 }
 
-// Editor-only controls keep their state in the control alone: a new editor starts them afresh,
-// and the saved state holds parameters only.
-TEST_F(EditorTest, ReopeningShowsPage0AndFreshEditorOnlyControls)
+// Editor-only controls keep their state in the instance, not in the project: a new editor of the
+// same instance shows them as the last one left them (on page 0), and the saved state holds
+// parameters only.
+TEST_F(EditorTest, ReopeningShowsPage0AndTheEditorOnlyControlsAsLeft)
 {
     showPage(3);
     editor->combo(Ctl::SubSets).setSelectedId(7, juce::sendNotificationSync);
@@ -599,10 +600,11 @@ TEST_F(EditorTest, ReopeningShowsPage0AndFreshEditorOnlyControls)
     EXPECT_TRUE(pages().shows(0)); // each editor starts on page 0
     EXPECT_TRUE(editor->toggle(Ctl::PageToggle, 0).getToggleState());
     EXPECT_FALSE(editor->toggle(Ctl::PageToggle, 3).getToggleState());
-    EXPECT_EQ(editor->combo(Ctl::SubSets).getSelectedId(), 3);
-    EXPECT_FALSE(editor->toggle(Ctl::ExpertMode).getToggleState());
-    EXPECT_DOUBLE_EQ(editor->slider(Ctl::SubsetVarianceSlider).getValue(), 80.0);
+    EXPECT_EQ(editor->combo(Ctl::SubSets).getSelectedId(), 7);
+    EXPECT_TRUE(editor->toggle(Ctl::ExpertMode).getToggleState());
+    EXPECT_DOUBLE_EQ(editor->slider(Ctl::SubsetVarianceSlider).getValue(), 95.0);
     frame();
+    EXPECT_EQ(editor->combo(Ctl::SubSets).getSelectedId(), 7);
     EXPECT_TRUE(pages().shows(0));
     EXPECT_FALSE(pages().shows(3));
 }

@@ -138,6 +138,7 @@ TEST_F(HandlerTest, PitchStepsReadOutAndLimitTheStepSize)
         pump();
         move(Ctl::BarSlider, Bar::PitchSteps, c.steps);
         pump();
+        frame();
         EXPECT_EQ(editor->label(Ctl::BarReadout, Bar::PitchSteps).getText().toStdString(), c.readout);
         EXPECT_EQ(whole("stepSize"), c.stepSizeAfter) << c.steps;
     }
@@ -169,6 +170,7 @@ TEST_F(HandlerTest, ReadOuts)
     for (const auto& c : cases)
     {
         move(c.slider, c.number, c.value);
+        frame(); // the read-outs are drawn from the parameters by the frame
         EXPECT_EQ(editor->label(c.readout, c.readoutNumber).getText().toStdString(), c.text) << c.value;
     }
 }
@@ -202,6 +204,7 @@ TEST_F(HandlerTest, PathCorrectsStepSizeAndIncludePitch)
         EXPECT_NEAR(parameter("midiControl4"), c.settledPath, 1.0e-3);
         EXPECT_EQ(whole("stepSize"), c.settledStepSize);
         EXPECT_EQ(editor->toggle(Ctl::IncludePitch).getToggleState(), c.includePitch);
+        frame();
         EXPECT_EQ(editor->label(Ctl::BarReadout, Bar::Path).getText().toStdString(), c.readout);
     }
 }

@@ -118,7 +118,8 @@ TEST(MorphInstance, IndicatorMovingInsideOutsideAndOnCorners)
         EXPECT_EQ(gate, expectedGate) << c.x << ", " << c.y;
         const float expectedBeats = c.loads == 0 ? 16.0f : (c.loads == 2 ? 20.0f : 2.0f);
         EXPECT_EQ(port["EuclideanBeats_1"], expectedBeats) << c.x << ", " << c.y;
-        EXPECT_EQ(m.Gyrelle_Solo, c.loads != 0) << c.x << ", " << c.y;
+        // Passing a corner loads it but does not rest there.
+        EXPECT_FALSE(m.Gyrelle_Solo) << c.x << ", " << c.y;
     }
 }
 

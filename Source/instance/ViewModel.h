@@ -1,0 +1,84 @@
+#pragma once
+
+// What an instance's editor shows, kept by the instance: the values derived from the parameters
+// (the quantiser's pitch classes, the step names, the read-out texts, which sequencers are active)
+// and what the editor's work leaves that must outlive the editor (the rhythm analysis with its
+// listing and the shared lists the mapped matrix plays from, the pitch steps "Undo" returns to,
+// and the editor-only controls as the last editor left them).
+//
+// Derived values are computed from their inputs whenever asked, each cached on its inputs: no
+// handler keeps them in step, so an editor opened at any time, after any restore, shows the same
+// as one that never closed. Plain C++, message thread only.
+//
+// Per instance, not saved with the project: the analysis (recomputed from the parameters), the
+// Undo snapshot and the editor-only controls (a restored project starts them afresh).
+
+#include "analysis/SequenceCommands.h"
+#include "instance/AnalysisModel.h"
+#include "instance/MorphInstance.h"
+
+#include <array>
+#include <map>
+#include <string>
+
+namespace gyrelles
+{
+
+class ViewModel
+{
+public:
+    static constexpr int kSteps = 21;
+
+    // The twelve "Quantiser Include" switches, by pitch class 1 (C) .. 12 (B); entry 0 unused.
+    static std::array<bool, 13> quantiserActive(const ParameterPort&);
+    // Whether sequencer n (1 .. 4) plays: its type is above "Not Active".
+    static bool sequencerActive(const ParameterPort&, int n);
+
+    // The name and octave number of each pitch step (1 .. 21): as its step holds it, or with
+    // `realNoteName` as the engine plays it after shaping and quantising.
+    struct StepTexts
+    {
+        std::array<int, kSteps + 1> shown{}; // the note named
+        std::array<std::string, kSteps + 1> name;
+        std::array<std::string, kSteps + 1> octave;
+    };
+    const StepTexts& stepTexts(const ParameterPort&, bool realNoteName);
+
+    // The read-outs beside the sequencer settings, by the editor's bar number (editor/ControlTable.h
+    // Bar: velocity steps, pitch steps, gate, path, range, transpose, humanise, pivot), the pivot's
+    // octave, swing, and the subset variance of the (editor-only) variance slider.
+    static constexpr int kBars = 8;
+    struct Readouts
+    {
+        std::array<std::string, kBars> bar;
+        std::string pivotOctave;
+        std::string swing;
+        std::string subsetVariance;
+    };
+    const Readouts& readouts(const ParameterPort&, int subsetVariance);
+
+    // ---- Kept for the instance's life
+    AnalysisModel analysis;
+    // The pitch steps before the last rotation or "Half Speed", for "Undo"; empty until the first.
+    analysis::UndoSnapshot PitchSequence_Original;
+    // The editor-only controls (no parameter behind them) as the last editor left them, by the
+    // control's key; empty until an editor closed.
+    std::map<std::string, double> editorControls;
+
+private:
+    struct StepInputs
+    {
+        std::array<int, kSteps + 1> steps{};
+        std::array<bool, 13> quantiser{};
+        int pivot = 0, range = 0, transpose = 0;
+        bool invert = false, quantiserOn = false, addCC = false, realNoteName = false;
+        bool operator==(const StepInputs&) const;
+    };
+    std::optional<StepInputs> stepInputs;
+    StepTexts steps;
+
+    std::optional<std::array<float, kBars + 3>> readoutInputs;
+    Readouts texts;
+};
+
+} // namespace gyrelles
