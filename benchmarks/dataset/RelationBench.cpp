@@ -149,8 +149,7 @@ int main(int argc, char** argv)
     const auto& embedded = relations::relationTables();
     std::printf("%-44s %10s\n", "run time (median of fresh processes)", "value");
     std::printf("%-44s %10.3f ms   (goal <= 5 ms)\n", "data ready from nothing", readyMs);
-    std::printf("%-44s %10.2f MB   (goal <= 10 MB)\n", "plug-in binary in the bundle",
-                bundleBytes / 1.0e6);
+    std::printf("%-44s %10.2f MB   (goal <= 10 MB)\n", "plug-in binary in the bundle", bundleBytes / 1.0e6);
     std::printf("%-44s %10.2f MB\n", "memory the set-up and first lookups add", readyMb);
     std::printf("%-44s %10.2f MB   (resident at most, all pages touched)\n",
                 "embedded tables (read in place)", embedded.memoryBytes() / 1048576.0);

@@ -2,8 +2,9 @@
 // plug-in and the floor (an empty MIDI effect with as many parameters, GyrellesFloor), with the
 // transport stopped (a position between two sixteenths) and playing at 120 BPM, at 32, 512 and
 // 4096 samples. Each figure is the median over `runs` runs of the mean time of `blocks` blocks, in
-// nanoseconds; the last column is the plug-in's cost over the floor's.
-//   bench_host_block [runs] [blocks]   (default 5 runs of 20000 blocks)
+// nanoseconds; the last column is the plug-in's cost over the floor's. Given another build of the
+// plug-in's bundle (an older one, to compare), it is measured in the same runs.
+//   bench_host_block [runs] [blocks] [other bundle]   (default 5 runs of 20000 blocks)
 #include "host/PluginHost.h"
 
 #include <juce_events/juce_events.h>
@@ -36,14 +37,16 @@ std::unique_ptr<Hosted> load(const char* bundle, int blockSize)
         std::fprintf(stderr, "could not load %s: %s\n", bundle, error.toRawUTF8());
         std::exit(1);
     }
+    hosted->plugin->enableAllBuses();
+    hosted->plugin->prepareToPlay(kRate, blockSize);
     hosted->plugin->setPlayHead(&hosted->head);
     hosted->head.info.setBpm(kBpm);
     hosted->head.info.setTimeSignature(juce::AudioPlayHead::TimeSignature{4, 4});
     return hosted;
 }
 
-// Median over runs of the mean nanoseconds per block.
-double medianBlockNs(Hosted& h, int blockSize, bool playing, int runs, int blocks)
+// The mean nanoseconds per block over `blocks` blocks, after a quarter as many to warm up.
+double meanBlockNs(Hosted& h, int blockSize, bool playing, int blocks)
 {
     juce::AudioBuffer<float> buffer(2, blockSize);
     juce::MidiBuffer midi;
@@ -61,17 +64,17 @@ double medianBlockNs(Hosted& h, int blockSize, bool playing, int runs, int block
     };
     for (int i = 0; i < blocks / 4; ++i)
         block();
-    std::vector<double> means;
-    for (int r = 0; r < runs; ++r)
-    {
-        const auto t0 = std::chrono::steady_clock::now();
-        for (int i = 0; i < blocks; ++i)
-            block();
-        const std::chrono::duration<double, std::nano> elapsed = std::chrono::steady_clock::now() - t0;
-        means.push_back(elapsed.count() / blocks);
-    }
-    std::sort(means.begin(), means.end());
-    return means[means.size() / 2];
+    const auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < blocks; ++i)
+        block();
+    const std::chrono::duration<double, std::nano> elapsed = std::chrono::steady_clock::now() - t0;
+    return elapsed.count() / blocks;
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
 }
 
 } // namespace
@@ -80,28 +83,36 @@ int main(int argc, char** argv)
 {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     const int blocks = argc > 2 ? std::max(100, std::atoi(argv[2])) : 20000;
+    const char* const other = argc > 3 ? argv[3] : nullptr;
     juce::ScopedJuceInitialiser_GUI juceInit;
 
     std::printf("processBlock through the bundle, median of %d runs of %d blocks (ns per block)\n", runs,
                 blocks);
-    std::printf("%-10s %7s %10s %10s %10s\n", "transport", "samples", "ours", "floor", "difference");
+    std::printf("%-10s %7s %10s %10s %10s", "transport", "samples", "ours", "floor", "difference");
+    if (other != nullptr)
+        std::printf(" %10s %10s", "other", "difference");
+    std::printf("\n");
     for (const bool playing : {false, true})
         for (const int blockSize : {32, 512, 4096})
         {
             auto ours = load(GYRELLES_BUNDLE, blockSize);
             auto floor = load(GYRELLES_FLOOR_BUNDLE, blockSize);
-            // Alternate the two, so that a change of machine load falls on both.
-            std::vector<double> o, f;
+            auto older = other != nullptr ? load(other, blockSize) : nullptr;
+            // Alternate them, so that a change of machine load falls on all.
+            std::vector<double> o, f, b;
             for (int r = 0; r < runs; ++r)
             {
-                o.push_back(medianBlockNs(*ours, blockSize, playing, 1, blocks));
-                f.push_back(medianBlockNs(*floor, blockSize, playing, 1, blocks));
+                o.push_back(meanBlockNs(*ours, blockSize, playing, blocks));
+                f.push_back(meanBlockNs(*floor, blockSize, playing, blocks));
+                if (older != nullptr)
+                    b.push_back(meanBlockNs(*older, blockSize, playing, blocks));
             }
-            std::sort(o.begin(), o.end());
-            std::sort(f.begin(), f.end());
-            const double oursNs = o[o.size() / 2], floorNs = f[f.size() / 2];
-            std::printf("%-10s %7d %10.0f %10.0f %+10.0f\n", playing ? "playing" : "stopped", blockSize,
-                        oursNs, floorNs, oursNs - floorNs);
+            const double oursNs = median(o), floorNs = median(f);
+            std::printf("%-10s %7d %10.0f %10.0f %+10.0f", playing ? "playing" : "stopped", blockSize, oursNs,
+                        floorNs, oursNs - floorNs);
+            if (older != nullptr)
+                std::printf(" %10.0f %+10.0f", median(b), median(b) - floorNs);
+            std::printf("\n");
         }
     return 0;
 }
