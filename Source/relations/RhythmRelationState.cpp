@@ -1,43 +1,34 @@
 #include "relations/RhythmRelationState.h"
 
-#include <mutex>
-
-// Bounds of the data-set text, placed in the read-only data by the build (an assembler .incbin).
+// Bounds of the tables' image, placed in the read-only data by the build (an assembler .incbin).
 extern "C"
 {
-    __attribute__((visibility("hidden"))) extern const char gyrelles_relation_text_begin[];
-    __attribute__((visibility("hidden"))) extern const char gyrelles_relation_text_end[];
+    __attribute__((visibility("hidden"))) extern const char gyrelles_relation_tables_begin[];
+    __attribute__((visibility("hidden"))) extern const char gyrelles_relation_tables_end[];
 }
 
 namespace gyrelles::relations
 {
 
-const std::string_view Data_Set_Internal(gyrelles_relation_text_begin,
-                                         static_cast<std::size_t>(gyrelles_relation_text_end -
-                                                                  gyrelles_relation_text_begin));
-
-namespace
+const RhythmRelationTables& relationTables()
 {
-RhythmRelationTables tables;
-std::once_flag parseOnce;
-int parses = 0;
-} // namespace
+    // A view of the embedded image: a few hundred checks of its header and rows, no copy, no parse.
+    static const RhythmRelationTables tables = RhythmRelationTables::view(
+        gyrelles_relation_tables_begin,
+        static_cast<std::size_t>(gyrelles_relation_tables_end - gyrelles_relation_tables_begin));
+    return tables;
+}
 
-const RhythmRelationTables& rhythmRelations = tables;
+const RhythmRelationTables& rhythmRelations = relationTables();
 
 void Subsets_Internal(int)
 {
-    std::call_once(parseOnce,
-                   []
-                   {
-                       tables.parse(Data_Set_Internal);
-                       ++parses;
-                   });
+    (void)relationTables();
 }
 
 int relationParseCount()
 {
-    return parses;
+    return 0;
 }
 
 } // namespace gyrelles::relations

@@ -1,27 +1,25 @@
 #pragma once
 
-// The process-wide rhythm-relation tables and the embedded text they are parsed from. The tables are
-// empty until the editor's first frame calls Subsets_Internal; afterwards they are only read, on the
-// message thread. The accessors below answer the lookups the analysis code makes.
+// The process-wide rhythm-relation tables and the lookups the analysis code makes. The build parses
+// the generated text into the tables and embeds their image (README.md here); the plug-in reads that
+// image in place: read-only, shared by every instance in the process, nothing copied or parsed.
 
 #include "relations/RhythmRelations.h"
-
-#include <string_view>
 
 namespace gyrelles::relations
 {
 
-// The data-set text compiled into the plug-in: a view of the embedded bytes, not a copy.
-extern const std::string_view Data_Set_Internal;
+// The tables over the embedded image, set up at the first call (microseconds, no allocation).
+const RhythmRelationTables& relationTables();
 
-// The process-wide tables, read-only to everyone but Subsets_Internal, which fills them once.
+// The same tables, bound at load time, for the lookups below.
 extern const RhythmRelationTables& rhythmRelations;
 
-// Parses Data_Set_Internal into rhythmRelations the first time it is called in the process; later
-// calls return at once. The argument is unused.
+// Makes sure the tables are set up; kept for the editor's first frame, which calls it before its
+// first lookup. The argument is unused.
 void Subsets_Internal(int);
 
-// How many times the tables were parsed in this process (0 or 1).
+// How many times the relation text was parsed at run time in this process: none, the build did it.
 int relationParseCount();
 
 inline int KomplexVectors(const RhythmVector& a, const RhythmVector& b)

@@ -1,10 +1,11 @@
-// The rhythm analysis inside the editor's frames. The first frame of the process parses the
-// embedded data set (target: at most 100 ms with the parse), reported beside the parse alone and a
-// first frame with the tables already parsed; then steady frames (update and paint) of page 3 with
-// all four sequencers active, which relists every frame, and of page 5 in "Generate Auto Komplex"
-// (target: at most 3 ms). Medians and worst repetitions.
+// The rhythm analysis inside the editor's frames. The first frame of the process sets up the
+// embedded tables (no parse: the build made them; the counter "parses" shows 0), reported beside the
+// build-time parse of the text alone and a first frame with the tables already set up; then steady frames
+// (update and paint) of page 3 with all four sequencers active, which relists every frame, and of page 5 in
+// "Generate Auto Komplex" (target: at most 3 ms). Medians and worst repetitions.
 #include "plugin/PluginEditor.h"
 #include "plugin/PluginProcessor.h"
+#include "relations/RelationText.h"
 #include "relations/RhythmRelationState.h"
 
 #include <benchmark/benchmark.h>

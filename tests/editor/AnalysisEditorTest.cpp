@@ -239,7 +239,7 @@ TEST_F(AnalysisEditorTest, ListingAndTextsOverTheDataSet)
     editor->slider(Ctl::SubsetVarianceSlider).setValue(100.0, juce::sendNotificationSync);
     frame();
     EXPECT_LT(processor->instanceState().view.analysis.listing.result().Active_Subsets_Counter, at70);
-    EXPECT_EQ(gyrelles::relations::relationParseCount(), 1);
+    EXPECT_EQ(gyrelles::relations::relationParseCount(), 0);
 }
 
 // A pick on the grid loads sequencer 1, switches and parameters included; the base follows it in

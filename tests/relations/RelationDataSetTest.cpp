@@ -1,6 +1,6 @@
 // Walks the whole embedded data set and checks its format, coverage, content and order.
+#include "relations/RelationText.h"
 #include "relations/RhythmPattern.h"
-#include "relations/RhythmRelationState.h"
 
 #include <gtest/gtest.h>
 

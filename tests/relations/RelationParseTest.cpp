@@ -1,9 +1,13 @@
 // The parse into compact tables, checked against a plain reference parse (support/RelationReference.h).
+#include "relations/RelationText.h"
 #include "relations/RhythmRelationState.h"
 #include "support/RelationReference.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <map>
 #include <random>
 #include <string>
@@ -67,14 +71,124 @@ TEST(RelationParse, EmbeddedSetEdgeCases)
     EXPECT_GT(most, 1000);
 }
 
-TEST(RelationParse, SecondCallDoesNotParseAgain)
+// The process's tables are the build's: read in place from the embedded image, never parsed here.
+TEST(RelationParse, EmbeddedTablesAreReadInPlace)
 {
     Subsets_Internal(0);
-    const std::size_t stored = rhythmRelations.recordsStored();
-    Subsets_Internal(0);
-    EXPECT_EQ(relationParseCount(), 1);
-    EXPECT_EQ(rhythmRelations.recordsStored(), stored);
-    EXPECT_GT(stored, 0u);
+    EXPECT_EQ(relationParseCount(), 0);
+    EXPECT_EQ(&relationTables(), &rhythmRelations);
+    EXPECT_TRUE(rhythmRelations.isView());
+    EXPECT_GT(rhythmRelations.recordsStored(), 0u);
+}
+
+// Every lookup of the embedded tables answers as the tables parsed from the text do: every vector A
+// and B the tables can name (and one beyond each edge), every section, every list slot up to past
+// the last one written.
+TEST(RelationParse, EmbeddedTablesAnswerEveryLookupAsTheParsedText)
+{
+    RhythmRelationTables parsed;
+    parsed.parse(Data_Set_Internal);
+    const RhythmRelationTables& embedded = relationTables();
+    ASSERT_EQ(embedded.recordsStored(), parsed.recordsStored());
+    ASSERT_EQ(embedded.recordsSkipped(), parsed.recordsSkipped());
+    ASSERT_EQ(embedded.pairCount(), parsed.pairCount());
+
+    std::vector<RhythmVector> vectors;
+    for (int beats = -1; beats <= RhythmRelationTables::indexLimit; ++beats)
+        for (int steps = -1; steps <= RhythmRelationTables::indexLimit; ++steps)
+            for (int form = -1; form <= RhythmRelationTables::forms; ++form)
+                vectors.push_back({beats, steps, form});
+    std::size_t differences = 0, related = 0;
+    const auto check = [&](bool same, const RhythmVector& a, const char* what)
+    {
+        if (!same && ++differences <= 10)
+            ADD_FAILURE() << what << " of (" << a.beats << "," << a.steps << "," << a.form << ") differs";
+    };
+    for (const RhythmVector& a : vectors)
+    {
+        check(embedded.subsetMembers(a) == parsed.subsetMembers(a), a, "subset members");
+        check(embedded.komplexMembers(a) == parsed.komplexMembers(a), a, "Komplex members");
+        const int slots = std::max(parsed.subsetMembers(a), parsed.komplexMembers(a)) + 2;
+        for (int slot = -1; slot <= slots; ++slot)
+        {
+            const auto same = [](VectorKey x, VectorKey y)
+            { return x.beats == y.beats && x.steps == y.steps && x.form == y.form && x.parts == y.parts; };
+            check(same(embedded.subsetKey(a, slot), parsed.subsetKey(a, slot)), a, "a subset slot");
+            check(same(embedded.komplexKey(a, slot), parsed.komplexKey(a, slot)), a, "a Komplex slot");
+        }
+        if (parsed.subsetMembers(a) == 0 && parsed.komplexMembers(a) == 0 && !embedded.related(a, a))
+        {
+            // No row: a single pair stands for all of them (rows are checked by the member counts).
+            check(!embedded.related(a, {5, 3, 0}), a, "an unrelated pair");
+            continue;
+        }
+        for (const RhythmVector& b : vectors)
+        {
+            const bool isRelated = parsed.related(a, b);
+            related += isRelated;
+            check(embedded.related(a, b) == isRelated, a, "a pair's relation");
+            check(embedded.komplexVarianceMax(a, b) == parsed.komplexVarianceMax(a, b), a,
+                  "a pair's largest Komplex %");
+            for (int section = -1; section <= RhythmRelationTables::sections; ++section)
+            {
+                check(embedded.subsetVariance(a, b, section) == parsed.subsetVariance(a, b, section), a,
+                      "a pair's subset %");
+                check(embedded.komplexVariance(a, b, section) == parsed.komplexVariance(a, b, section), a,
+                      "a pair's Komplex %");
+            }
+        }
+    }
+    EXPECT_EQ(differences, 0u);
+    EXPECT_EQ(related, parsed.pairCount());
+}
+
+// An image read back gives the same tables; a damaged or foreign block gives empty ones.
+TEST(RelationParse, ImagesReadBackOrAreRefused)
+{
+    RhythmRelationTables t;
+    const std::string text = "8,3,0,6,3,1,1,1,1,1,100,100,0,0,0#8,3,0,9,3,2,1,2,0,1,0,80,1,0,0#" + recA;
+    t.parse(text);
+    const std::string image = t.image();
+    // An aligned copy, as the build places it.
+    std::vector<std::uint64_t> aligned(image.size() / 8 + 16);
+    char* const at =
+        reinterpret_cast<char*>((reinterpret_cast<std::uintptr_t>(aligned.data()) + 63) / 64 * 64);
+    std::memcpy(at, image.data(), image.size());
+    bool valid = false;
+    const RhythmRelationTables read = RhythmRelationTables::view(at, image.size(), &valid);
+    EXPECT_TRUE(valid);
+    EXPECT_EQ(Reference(text).firstDifference(read), "");
+    EXPECT_EQ(read.recordsStored(), t.recordsStored());
+
+    const RhythmRelationTables copy = read; // a copy of a view still reads the image
+    EXPECT_EQ(Reference(text).firstDifference(copy), "");
+
+    struct Case
+    {
+        const char* name;
+        std::size_t offset;
+        std::size_t bytes;
+        std::size_t flip; // a byte inverted, or npos
+    };
+    const Case cases[] = {
+        {"cut short", 0, image.size() - 64, std::string::npos},
+        {"only the header", 0, 100, std::string::npos},
+        {"not aligned", 8, image.size(), std::string::npos},
+        {"wrong magic", 0, image.size(), 0},
+        {"wrong version", 0, image.size(), 8},
+        {"an array past the end", 0, image.size(), 56 + 7 * 8 + 3}, // a high byte of the last offset
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::memcpy(at + c.offset, image.data(), image.size());
+        if (c.flip != std::string::npos)
+            at[c.offset + c.flip] = static_cast<char>(~at[c.offset + c.flip]);
+        const RhythmRelationTables bad = RhythmRelationTables::view(at + c.offset, c.bytes, &valid);
+        EXPECT_FALSE(valid);
+        EXPECT_EQ(bad.komplexMembers(v(8, 3, 0)), 0);
+        EXPECT_FALSE(bad.related(v(8, 3, 0), v(6, 3, 1)));
+    }
 }
 
 TEST(RelationParse, RecordSemantics)
