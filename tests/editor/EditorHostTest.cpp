@@ -9,7 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <map>
+#include <thread>
 #include <vector>
 
 namespace
@@ -39,6 +42,56 @@ TEST(EditorHost, OpensAt875By500InAWindowAndCloses)
     editor.reset();
     juce::MessageManager::getInstance()->runDispatchLoopUntil(50);
     EXPECT_EQ(plugin->getActiveEditor(), nullptr);
+}
+
+// The first editor of a fresh instance generates its setting once: twenty fresh instances of the
+// bundle, each opened in a window while the host plays blocks (and hands the plug-in's edits back
+// to it through them), end with one setting. The generation must not depend on the order in which
+// pending control updates arrive.
+TEST(EditorHost, TwentyFreshOpensGenerateOneSetting)
+{
+    gyrelles::testing::ignoreXErrors();
+    std::vector<float> first;
+    for (int open = 0; open < 20; ++open)
+    {
+        juce::String error;
+        auto plugin = gyrelles::host::loadBundle(juce::File(GYRELLES_BUNDLE), 48000.0, 512, error);
+        ASSERT_NE(plugin, nullptr) << error;
+        std::atomic<bool> playing{true};
+        std::thread audio(
+            [&]
+            {
+                juce::AudioBuffer<float> buffer(2, 512);
+                juce::MidiBuffer midi;
+                while (playing.load())
+                {
+                    midi.clear();
+                    plugin->processBlock(buffer, midi);
+                    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                }
+            });
+        std::unique_ptr<juce::AudioProcessorEditor> editor(plugin->createEditorIfNeeded());
+        ASSERT_NE(editor, nullptr);
+        editor->addToDesktop(0);
+        editor->setVisible(true);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(400);
+        playing = false;
+        audio.join();
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(50);
+
+        std::vector<float> values;
+        for (auto* p : plugin->getParameters())
+            values.push_back(p->getValue());
+        if (open == 0)
+            first = values;
+        EXPECT_EQ(values, first) << "open " << open;
+
+        editor->setVisible(false);
+        editor->removeFromDesktop();
+        plugin->editorBeingDeleted(editor.get());
+        editor.reset();
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

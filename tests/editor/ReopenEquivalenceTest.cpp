@@ -5,10 +5,10 @@
 // the rendered window; (b) in every control bound to a parameter and every read-out the parameters
 // determine (the editor-only controls are the instance's, not the project's).
 //
-// Not yet equal, and left out here until they are mended: the page-3 viewer (its three texts and
-// its pitch and rhythm rows accumulate over the frames an editor has run, and the pitch period
-// counts as verified only after consecutive simulations) and the pixels of pages 2 to 5 (the
-// viewer rows, the pitch sliders' drawing on page 2, and 18 x 18 pixels at the top right).
+// Not yet equal, and left out here until they are mended: the page-3 viewer's three texts and the
+// pixels of page 3 (the pitch and cycle figures an editor shows depend on which simulations it
+// ran: after "include pitch" the open editor names an 18-note pitch sequence, the reopened one a
+// 20-note one). Frames are the timer's ticks with the transport stopped.
 #include "EditorFixture.h"
 
 #include "morph/PadGeometry.h"
@@ -30,9 +30,10 @@ struct Opened
 
     static void pump() { juce::MessageManager::getInstance()->runDispatchLoopUntil(5); }
 
+    // One tick of the editor's timer (transport stopped: the display cells stay as they are).
     void frame()
     {
-        editor->frameUpdate();
+        editor->timerTick();
         pump();
     }
     void settle()
@@ -263,7 +264,7 @@ TEST(ReopenEquivalence, EveryActionLooksTheSameAfterReopeningAndRestoring)
         const auto shown = describe(*open.editor, false);
         const auto reopened = describe(*twin.editor, false);
         EXPECT_EQ(shown, reopened) << action.name << ": " << firstDifference(shown, reopened);
-        if (open.page <= 1)
+        if (open.page != 3)
             EXPECT_EQ(pixelDifference(render(*open.editor), render(*twin.editor)), "") << action.name;
 
         Opened restored;
