@@ -4,6 +4,8 @@
 
 #include <array>
 #include <atomic>
+#include <memory>
+#include <mutex>
 
 #include "engine/ParameterTable.h"
 #include "engine/Sequencer.h"
@@ -60,10 +62,15 @@ public:
     juce::AudioProcessorValueTreeState parameters;
     std::array<std::atomic<float>*, gyrelles::kNumParameters> rawParameters{};
 
-    // What this instance keeps for its editors beside the parameters (message thread only).
+    // What this instance keeps for its editors beside the parameters (what is saved of it under
+    // the morph driver's data lock).
     gyrelles::InstanceState& instanceState() { return instance; }
-    // The stored states' and the morph's way to the parameters (message thread).
+    // The stored states' and the morph's way to the parameters.
     gyrelles::MorphDriver& morphDriver() { return *morph; }
+    // The user changed what is saved beside the parameters (a store, a generation, a morph option,
+    // the randomisation level): the states count as set, a kept states element gives way to the
+    // instance's own, and the host marks the project modified. Message thread.
+    void savedStatesChanged();
     // Whether every parameter still holds its default value.
     bool parametersAtDefaults() const;
 
@@ -89,6 +96,10 @@ private:
     const juce::uint8* spareStorage = nullptr;    // spareOutput's reserved storage, while it has it
     const juce::uint8* storageWithHost = nullptr; // that storage once swapped into the host's buffer
     gyrelles::InstanceState instance;
+    // A restored states element this build does not read completely, written back unchanged
+    // (instance/SavedStates.h); under the morph driver's data lock.
+    std::unique_ptr<juce::XmlElement> keptStates;
+    std::mutex restoring;
     std::unique_ptr<gyrelles::MorphDriver> morph; // after the state it drives, so it goes first
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(TolvaneProcessor)
