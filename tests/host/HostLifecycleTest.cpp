@@ -418,3 +418,81 @@ TEST(HostLifecycle, AHostLockHeldOverStateCallsNeverBlocksThem)
         pump(50);
     }
 }
+
+namespace
+{
+
+const juce::XmlElement* statesElement(const juce::XmlElement& root)
+{
+    return root.getChildByName("GYRELLES");
+}
+
+// The values of stored state `n` in a saved chunk, as text.
+juce::String stateValues(const juce::XmlElement& root, int n)
+{
+    if (const auto* g = statesElement(root))
+        for (const auto* state : g->getChildWithTagNameIterator("STATE"))
+            if (state->getIntAttribute("n") == n)
+                return state->getStringAttribute("values");
+    return {};
+}
+
+} // namespace
+
+// Through the bundle, what a project saves beside its parameters survives what the host hands a
+// running instance: a preset without states keeps the instance's states; a newer build's states
+// element (version 2, with attributes and children this build does not know) is saved again
+// unchanged; and a host that hands a new instance its own default chunk still gets generated states
+// from the first editor.
+TEST(HostSavedStates, PresetsNewerElementsAndDefaultChunks)
+{
+    gyrelles::testing::ignoreXErrors();
+    Host host;
+    ASSERT_NE(host.plugin, nullptr);
+    const auto project = projectWithDistinctStates(*host.plugin);
+    ASSERT_EQ(setComponentState(*host.plugin, project), Steinberg::kResultOk);
+    const auto ownXml = chunkXml(componentState(*host.plugin));
+    ASSERT_NE(ownXml, nullptr);
+    const auto state2 = stateValues(*ownXml, 2);
+    ASSERT_NE(state2, stateValues(*ownXml, 1));
+
+    // A preset saved without states (an older build's), with another gate length.
+    auto preset = chunkXml(project);
+    preset->deleteAllChildElementsWithTagName("GYRELLES");
+    for (auto* param : preset->getChildWithTagNameIterator("PARAM"))
+        if (param->getStringAttribute("id") == "midiControl3")
+            param->setAttribute("value", 7000);
+    ASSERT_EQ(setComponentState(*host.plugin, chunkOf(*preset)), Steinberg::kResultOk);
+    const auto afterPreset = chunkXml(componentState(*host.plugin));
+    EXPECT_EQ(stateValues(*afterPreset, 2), state2) << "a preset without states replaced the states";
+
+    // A newer build's element.
+    auto newer = chunkXml(project);
+    auto* g = newer->getChildByName("GYRELLES");
+    g->setAttribute("version", "2");
+    g->setAttribute("lanes", "4");
+    g->createNewChildElement("LANE")->setAttribute("values", "1000 2000");
+    const auto format = juce::XmlElement::TextFormat().withoutHeader().singleLine();
+    const auto newerText = g->toString(format);
+    ASSERT_EQ(setComponentState(*host.plugin, chunkOf(*newer)), Steinberg::kResultOk);
+    const auto afterNewer = chunkXml(componentState(*host.plugin));
+    ASSERT_NE(statesElement(*afterNewer), nullptr);
+    EXPECT_EQ(statesElement(*afterNewer)->toString(format), newerText);
+
+    // A new instance handed a fresh instance's chunk, then its first editor.
+    Host fresh;
+    ASSERT_NE(fresh.plugin, nullptr);
+    Host other;
+    ASSERT_NE(other.plugin, nullptr);
+    ASSERT_EQ(setComponentState(*fresh.plugin, componentState(*other.plugin)), Steinberg::kResultOk);
+    PlugInView view(*fresh.plugin);
+    ASSERT_TRUE(view.ready());
+    ASSERT_TRUE(view.attach());
+    pump(1000);
+    view.release();
+    pump(50);
+    const auto generated = chunkXml(componentState(*fresh.plugin));
+    ASSERT_NE(generated, nullptr);
+    EXPECT_NE(stateValues(*generated, 1), stateValues(*generated, 2))
+        << "the first editor generated no states";
+}
