@@ -396,6 +396,9 @@ TEST(HostLifecycle, AHostLockHeldOverStateCallsNeverBlocksThem)
         {
             {
                 const std::lock_guard<std::recursive_mutex> lock(host.hostLock);
+                // The host is busy with its lock held for a while, as when it loads a project;
+                // whatever edit the plug-in sends meanwhile waits for the lock.
+                std::this_thread::sleep_for(100ms);
                 const auto start = Clock::now();
                 EXPECT_EQ(setComponentState(*host.plugin, project), Steinberg::kResultOk);
                 restore = std::min(restore,
