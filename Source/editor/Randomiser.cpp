@@ -188,7 +188,14 @@ void TolvaneProcessorEditor::Randomizer(int type)
     if (type == rnd::Item::GenerateThree || type == rnd::Item::GenerateTwo)
         generateStates(*this, type == rnd::Item::GenerateThree ? 3 : 2);
     else
-        apply(*this, rnd::randomise(type, instance.Randomisation_Level, instance.randomiser));
+    {
+        int level = 1;
+        {
+            const auto lock = owner.morphDriver().lockData();
+            level = instance.Randomisation_Level;
+        }
+        apply(*this, rnd::randomise(type, level, instance.randomiser));
+    }
 
     // Closing steps, for every id.
     selectQueued(combo(Ctl::RangeValue), rnd::kClosingRangeValueId);
