@@ -2,8 +2,10 @@
 # Thread checks under ThreadSanitizer: the editor open with its timer running the frame update on
 # the message thread while an audio thread processes blocks of a playing transport, a host thread
 # automates parameters (the morph position, combo boxes, sliders and switches, with and without
-# gestures) and a fourth thread saves and restores the state (tests/threads). Any report (data
-# race, lock-order inversion, unsafe call in a signal handler) stops the run with a non-zero exit.
+# gestures) and a fourth thread saves and restores the state; then, with no editor, the instance's
+# morph thread follows automation beside an audio thread and a restoring thread (tests/threads).
+# Any report (data race, lock-order inversion, unsafe call in a signal handler) stops the run with a
+# non-zero exit.
 # The build tree is its own (build-tsan/, clang) and builds only that test program.
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -49,11 +49,19 @@ void syncOptions(TolvaneProcessorEditor& e)
     auto& st = e.state();
     auto& m = morphOf(e);
     const auto shown = optionsOfToggles(e);
-    if (shown != st.morphOptionsShown)
-        m.options = shown;
-    else if (m.options != shown)
-        showOptions(e, m.options);
-    st.morphOptionsShown = m.options;
+    const bool changed = shown != st.morphOptionsShown;
+    morph::MorphOptions options;
+    {
+        const auto lock = e.processor().morphDriver().lockData();
+        if (changed)
+            m.options = shown;
+        options = m.options;
+    }
+    if (changed)
+        e.processor().savedStatesChanged();
+    else if (options != shown)
+        showOptions(e, options);
+    st.morphOptionsShown = options;
 }
 
 // The pad as the instance has it. The rest on a corner is the instance's alone: it leaves the
@@ -63,6 +71,7 @@ void updatePadModel(TolvaneProcessorEditor& e)
 {
     auto& st = e.state();
     auto& m = morphOf(e);
+    const auto lock = e.processor().morphDriver().lockData();
     const auto& g = morph::padGeometry();
     auto& pad = st.pad;
     pad.centreX = g.centreX;
@@ -112,7 +121,12 @@ void animationTick(TolvaneProcessorEditor& e)
     }
     syncOptions(e);
     driver.holdGesture(MorphDriver::Holder::Animation, true);
-    if (m.animate(driver))
+    bool moved = false;
+    {
+        MorphDriver::Batch batch(driver);
+        moved = m.animate(batch);
+    }
+    if (moved)
         updatePadModel(e);
 }
 
@@ -122,7 +136,11 @@ void padMouseDown(TolvaneProcessorEditor& e, juce::Point<int> position)
     auto& pad = e.state().pad;
     auto& m = morphOf(e);
     const auto p = toFloat(position);
-    const float toIndicator = std::hypot(p.x - m.currentX_i, p.y - m.currentY_i);
+    float toIndicator = 0;
+    {
+        const auto lock = e.processor().morphDriver().lockData();
+        toIndicator = std::hypot(p.x - m.currentX_i, p.y - m.currentY_i);
+    }
     pad.Hitted_1 = false;
 
     morph::PadButtons buttons{pad.Button_Armed, 0};
@@ -138,7 +156,11 @@ void padMouseDown(TolvaneProcessorEditor& e, juce::Point<int> position)
     case 3:
         // The level chosen here applies to the next randomisation.
         e.Randomizer(17);
-        e.processor().instanceState().Randomisation_Level = corner;
+        {
+            const auto lock = e.processor().morphDriver().lockData();
+            e.processor().instanceState().Randomisation_Level = corner;
+        }
+        e.processor().savedStatesChanged();
         break;
     case 4:
         e.StoreValuesForPatch(corner);
@@ -164,7 +186,10 @@ void padMouseDrag(TolvaneProcessorEditor& e, juce::Point<int> position)
     const auto p = toFloat(position);
     const auto slider = morph::pixelToSlider(morph::padGeometry(), p.x, p.y);
     syncOptions(e);
-    morphOf(e).moveTo(slider.x, slider.y, e.processor().morphDriver());
+    {
+        MorphDriver::Batch batch(e.processor().morphDriver());
+        morphOf(e).moveTo(slider.x, slider.y, batch);
+    }
     updatePadModel(e);
     e.repaint();
 }
@@ -182,13 +207,15 @@ void padMouseUp(TolvaneProcessorEditor& e, juce::Point<int> position)
     {
         const auto slider = morph::pixelToSlider(morph::padGeometry(), p.x, p.y);
         syncOptions(e);
-        m.moveTo(slider.x, slider.y, driver);
+        MorphDriver::Batch batch(driver);
+        m.moveTo(slider.x, slider.y, batch);
     }
     if (corner != 0)
     {
         pad.Button_Armed = 0;
         e.toggle(Ctl::Animation).setToggleState(false, juce::sendNotificationSync);
-        m.resetOntoCorner(corner, driver);
+        MorphDriver::Batch batch(driver);
+        m.resetOntoCorner(corner, batch);
     }
     pad.Hitted_1 = false;
     driver.holdGesture(MorphDriver::Holder::Drag, false);
@@ -208,12 +235,17 @@ void releasePad(TolvaneProcessorEditor& e)
 
 void TolvaneProcessorEditor::LoadValuesForPatch(int state)
 {
-    morphOf(*this).load(state, owner.morphDriver());
+    MorphDriver::Batch batch(owner.morphDriver());
+    morphOf(*this).load(state, batch);
 }
 
 void TolvaneProcessorEditor::StoreValuesForPatch(int state)
 {
-    morphOf(*this).store(state, owner.morphDriver());
+    {
+        MorphDriver::Batch batch(owner.morphDriver());
+        morphOf(*this).store(state, batch);
+    }
+    owner.savedStatesChanged();
 }
 
 // The instance has already moved the indicator and morphed when the morph parameters changed;

@@ -80,7 +80,10 @@ void applyRhythm(TolvaneProcessorEditor& e, const rnd::RhythmSettings& r)
         selectQueued(e.combo(Ctl::EuclideanBeats, n), s.beats);
         selectQueued(e.combo(Ctl::EuclideanSteps, n), s.steps);
     }
-    e.processor().instanceState().Randomisation_Level = r.levelAfter;
+    {
+        const auto lock = e.processor().morphDriver().lockData();
+        e.processor().instanceState().Randomisation_Level = r.levelAfter;
+    }
     if (!e.state().Load_Base_Vectors_Active)
         e.Load_Base_Vector(2);
 }
@@ -144,30 +147,36 @@ void generateStates(TolvaneProcessorEditor& e, int count)
     auto& instance = e.processor().instanceState();
     auto& states = instance.morph;
     auto& parameters = e.processor().morphDriver();
-    states.store(1, parameters);
-    auto first = states.storedState(1);
-    const rnd::GenerationBase base{first.ES[1].Steps, first.ES[1].Beats, first.SequencerSteps};
-    const auto generation =
-        rnd::Auto_Gen_Gyrelles(count, instance.Randomisation_Level, base, instance.randomiser);
-    if (generation.full)
+    std::optional<rnd::Generation> generation;
     {
-        overlay(first, *generation.full);
-        applyPitchRowOutsideStates(e, *generation.full->pitch);
+        // Pure data work under the instance's lock; the controls are set once it is released.
+        const auto lock = parameters.lockData();
+        states.store(1, parameters);
+        auto first = states.storedState(1);
+        const rnd::GenerationBase base{first.ES[1].Steps, first.ES[1].Beats, first.SequencerSteps};
+        generation = rnd::Auto_Gen_Gyrelles(count, instance.Randomisation_Level, base, instance.randomiser);
+        if (generation->full)
+            overlay(first, *generation->full);
+        states.setStoredState(1, first);
+        for (int k = 2; k <= 3; ++k)
+        {
+            const auto& v = generation->variations[static_cast<std::size_t>(k - 2)];
+            auto variation = first;
+            variation.ES[1].Steps = v.steps1Id;
+            variation.SequencerSteps = v.pitchSteps;
+            overlayVelocity(variation, v.velocity);
+            states.setStoredState(k, variation);
+        }
+        instance.Randomisation_Level = generation->levelAfter;
+    }
+    if (generation->full)
+    {
+        applyPitchRowOutsideStates(e, *generation->full->pitch);
         setToggle(e.toggle(Ctl::IncludePitch), false);
     }
-    states.setStoredState(1, first);
-    for (int k = 2; k <= 3; ++k)
-    {
-        const auto& v = generation.variations[static_cast<std::size_t>(k - 2)];
-        auto variation = first;
-        variation.ES[1].Steps = v.steps1Id;
-        variation.SequencerSteps = v.pitchSteps;
-        overlayVelocity(variation, v.velocity);
-        states.setStoredState(k, variation);
-    }
-    instance.Randomisation_Level = generation.levelAfter;
+    e.processor().savedStatesChanged();
     e.LoadValuesForPatch(1);
-    if (generation.full && !e.state().Load_Base_Vectors_Active)
+    if (generation->full && !e.state().Load_Base_Vectors_Active)
         e.Load_Base_Vector(2);
 }
 
@@ -179,7 +188,14 @@ void TolvaneProcessorEditor::Randomizer(int type)
     if (type == rnd::Item::GenerateThree || type == rnd::Item::GenerateTwo)
         generateStates(*this, type == rnd::Item::GenerateThree ? 3 : 2);
     else
-        apply(*this, rnd::randomise(type, instance.Randomisation_Level, instance.randomiser));
+    {
+        int level = 1;
+        {
+            const auto lock = owner.morphDriver().lockData();
+            level = instance.Randomisation_Level;
+        }
+        apply(*this, rnd::randomise(type, level, instance.randomiser));
+    }
 
     // Closing steps, for every id.
     selectQueued(combo(Ctl::RangeValue), rnd::kClosingRangeValueId);

@@ -2,7 +2,9 @@
 
 // What one plug-in instance keeps beside its parameters and outside any editor: it lives as long
 // as the processor that owns it, so it survives closing and reopening the editor, and a second
-// instance in the same host has its own. Message thread only.
+// instance in the same host has its own. What is saved beside the parameters (the morph's data,
+// the randomisation level, statesSet) is guarded by the morph driver's data lock
+// (MorphDriver::lockData); the rest is the message thread's.
 
 #include "instance/MorphInstance.h"
 #include "instance/ViewModel.h"
@@ -16,21 +18,25 @@ namespace gyrelles
 class InstanceState
 {
 public:
-    // The host restored a saved state into this instance (a project reopened, a preset loaded).
-    void noteStateRestored() { restored = true; }
-    bool restoredFromState() const { return restored; }
+    // Whether anyone set this instance's stored states since it was created: the user (a store, a
+    // generation, a morph option, the randomisation level) or a restored chunk that carried states
+    // someone set. Until then a chunk without states gives the instance a fresh set from its
+    // parameters, and the first editor generates them; afterwards the states stay as they are.
+    bool statesSet() const { return statesWereSet; }
+    void noteStatesSet() { statesWereSet = true; }
 
     // The first editor's one-time work (generating the stored states, the first selections of the
     // analysis and the loop length) runs once per instance.
     bool firstRunDone() const { return firstRun; }
     void markFirstRunDone() { firstRun = true; }
 
-    // Whether that first-run work may write parameters: only for an instance the user has not yet
-    // given any settings, so that opening the editor never replaces a restored project's or an
-    // automated setting.
+    // Whether that first-run work may write parameters: only for an instance whose states nobody
+    // set and whose parameters the user has not yet given any settings, so that opening the
+    // editor never replaces a restored project's or an automated setting. A host that hands a new
+    // instance a default chunk still gets the generated states.
     bool firstRunMayWriteParameters(bool parametersAtDefaults) const
     {
-        return !restored && parametersAtDefaults;
+        return !statesWereSet && parametersAtDefaults;
     }
 
     // The engine's loop count as the editor's timer last read it, and the position of the mapped
@@ -58,7 +64,7 @@ public:
     ViewModel view;
 
 private:
-    bool restored = false;
+    bool statesWereSet = false;
     bool firstRun = false;
 };
 

@@ -80,6 +80,11 @@ const ItemValues& MorphInstance::storedItems(int state) const
 
 ItemValues MorphInstance::current(const ParameterPort& port) const
 {
+    return itemsOf(port);
+}
+
+ItemValues MorphInstance::itemsOf(const ParameterPort& port)
+{
     ItemValues values{};
     const auto& index = parameterOfItem();
     for (std::size_t i = 0; i < values.size(); ++i)
@@ -131,6 +136,12 @@ void MorphInstance::positionApplied(const ParameterPort& port)
     appliedSensitivity = port.value(param::morphSensitivity);
     Adjust_Blend_Percentage = appliedSensitivity;
     Adjust_Blend_Total = appliedSensitivity / 100.0f;
+}
+
+bool MorphInstance::changedSinceApplied(const ParameterPort& port) const
+{
+    return port.value(param::morphX) != appliedX || port.value(param::morphY) != appliedY ||
+           port.value(param::morphSensitivity) != appliedSensitivity;
 }
 
 bool MorphInstance::followParameters(ParameterPort& port)

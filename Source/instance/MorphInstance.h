@@ -3,7 +3,7 @@
 // The three stored states of one plug-in instance and the morph between them. It lives in the
 // instance, not in an editor: it survives closing the editor, is saved with the project, and a
 // second instance has its own. It reads and writes the instance's parameters through a
-// ParameterPort, on the message thread only.
+// ParameterPort, under its driver's data lock (instance/MorphDriver.h), from whichever thread holds it.
 //
 // The morph follows the morph parameters ("Sequencer_Morph_X", "Sequencer_Morph_Y") and the
 // sensitivity ("Morph_Sensitivity"), whoever changed them: the pad, the sliders, the animation or
@@ -49,6 +49,8 @@ public:
     void load(int state, ParameterPort&);
     // All three states from the current values: for a new instance, or a project saved without them.
     void fillStatesFrom(const ParameterPort&);
+    // The parameters' current values as a state holds them.
+    static morph::ItemValues itemsOf(const ParameterPort&);
 
     // ---- The morph position
     // The current morph parameters count as applied: a restored project or an opened editor.
@@ -56,6 +58,8 @@ public:
     // Follows a change of the morph parameters or the sensitivity since they were last applied:
     // moves the indicator and morphs. Returns whether there was a change.
     bool followParameters(ParameterPort&);
+    // Whether the morph parameters or the sensitivity changed since they were last applied.
+    bool changedSinceApplied(const ParameterPort&) const;
     // Moves the morph position to slider units (snapped to 0.1 inside 0 .. 100): writes the morph
     // parameters, then follows them at once. The pad's drag and the animation move this way.
     void moveTo(float sliderX, float sliderY, ParameterPort&);

@@ -85,8 +85,9 @@ std::unique_ptr<juce::XmlElement> stateElement(int n, const morph::ItemValues& v
     return e;
 }
 
-// Exactly one finite number per item, separated by single spaces.
-std::optional<morph::ItemValues> readState(const juce::XmlElement& e)
+// Exactly one finite number per item, separated by single spaces; a later minor version may append
+// more, which are not read.
+std::optional<morph::ItemValues> readState(const juce::XmlElement& e, bool appended)
 {
     if (!e.hasAttribute("values"))
         return std::nullopt;
@@ -97,10 +98,10 @@ std::optional<morph::ItemValues> readState(const juce::XmlElement& e)
     {
         const auto end = text.find(' ', start);
         const bool last = i + 1 == values.size();
-        if (last != (end == std::string::npos))
+        if (last != (end == std::string::npos) && !(last && appended))
             return std::nullopt;
-        const auto v =
-            parseNumber(std::string_view(text).substr(start, last ? std::string::npos : end - start));
+        const auto v = parseNumber(
+            std::string_view(text).substr(start, end == std::string::npos ? std::string::npos : end - start));
         if (!v)
             return std::nullopt;
         values[i] = *v;
@@ -109,9 +110,53 @@ std::optional<morph::ItemValues> readState(const juce::XmlElement& e)
     return values;
 }
 
+// The minor version of a readable major version 1 ("1" is 1.0), or nothing.
+std::optional<int> minorVersion(const juce::String& version)
+{
+    if (version == "1")
+        return 0;
+    if (!version.startsWith("1.") || version.length() < 3 || version.length() > 6 ||
+        !version.substring(2).containsOnly("0123456789"))
+        return std::nullopt;
+    return version.substring(2).getIntValue();
+}
+
+bool knownAttribute(const juce::String& name)
+{
+    static const char* const known[] = {
+        "version",   "indicatorX",    "indicatorY", "solo", "randomisationLevel",
+        "MorphMode", "ExcludeRhythm", "set"};
+    for (const auto* k : known)
+        if (name == k)
+            return true;
+    for (const auto* k : kOverrideNames)
+        if (name == k)
+            return true;
+    return false;
+}
+
+// Whether the element holds anything this build does not read: attributes or children it does not
+// know (what a later minor version adds).
+bool holdsUnknown(const juce::XmlElement& g)
+{
+    for (int i = 0; i < g.getNumAttributes(); ++i)
+        if (!knownAttribute(g.getAttributeName(i)))
+            return true;
+    for (const auto* child : g.getChildIterator())
+    {
+        if (!child->hasTagName(kStateTag) || child->getNumChildElements() > 0)
+            return true;
+        for (int i = 0; i < child->getNumAttributes(); ++i)
+            if (child->getAttributeName(i) != "n" && child->getAttributeName(i) != "values")
+                return true;
+    }
+    return false;
+}
+
 std::optional<SavedInstanceStates> readInstanceStates(const juce::XmlElement& g)
 {
-    if (g.getStringAttribute("version") != "1")
+    const auto minor = minorVersion(g.getStringAttribute("version"));
+    if (!minor)
         return std::nullopt;
     SavedInstanceStates saved;
     std::array<bool, 3> found{};
@@ -123,7 +168,7 @@ std::optional<SavedInstanceStates> readInstanceStates(const juce::XmlElement& g)
         const auto k = static_cast<std::size_t>(*n) - 1;
         if (found[k])
             return std::nullopt;
-        const auto values = readState(*child);
+        const auto values = readState(*child, *minor > 0);
         if (!values)
             return std::nullopt;
         saved.morph.states[k] = *values;
@@ -143,15 +188,19 @@ std::optional<SavedInstanceStates> readInstanceStates(const juce::XmlElement& g)
         m.options.overrides[static_cast<std::size_t>(o)] = switchOr(g, kOverrideNames[o], false);
     const float level = numberOr(g, "randomisationLevel", 1.0f);
     saved.Randomisation_Level = static_cast<int>(level < 1.0f ? 1.0f : (level > 4.0f ? 4.0f : level));
+    saved.set = switchOr(g, "set", true);
     return saved;
 }
 
 } // namespace
 
-void writeInstanceStates(juce::XmlElement& root, const InstanceState& instance)
+void writeInstanceStates(juce::XmlElement& root, const InstanceState& instance, const juce::XmlElement* kept)
 {
-    while (auto* old = root.getChildByName(kTag))
-        root.removeChildElement(old, true);
+    if (kept != nullptr)
+    {
+        root.addChildElement(new juce::XmlElement(*kept));
+        return;
+    }
     const auto s = instance.morph.saved();
     auto* g = root.createNewChildElement(kTag);
     g->setAttribute("version", 1);
@@ -163,44 +212,59 @@ void writeInstanceStates(juce::XmlElement& root, const InstanceState& instance)
     g->setAttribute("ExcludeRhythm", s.options.excludeRhythm ? 1 : 0);
     for (int o = 0; o < morph::Override::Count; ++o)
         g->setAttribute(kOverrideNames[o], s.options.overrides[static_cast<std::size_t>(o)] ? 1 : 0);
+    if (!instance.statesSet())
+        g->setAttribute("set", 0);
     for (int k = 1; k <= 3; ++k)
         g->addChildElement(stateElement(k, s.states[static_cast<std::size_t>(k - 1)]).release());
 }
 
-std::optional<SavedInstanceStates> takeInstanceStates(juce::XmlElement& root)
+// One pass over the root's children: a chunk of any size the text check accepts is read in time
+// linear in its length.
+ChunkStates findInstanceStates(const juce::XmlElement& root)
 {
-    std::optional<SavedInstanceStates> saved;
-    bool first = true;
-    while (auto* g = root.getChildByName(kTag))
+    ChunkStates chunk;
+    const juce::XmlElement* found = nullptr;
+    int count = 0;
+    for (const auto* child : root.getChildWithTagNameIterator(kTag.toString()))
     {
-        if (first)
-            saved = readInstanceStates(*g);
-        first = false;
-        root.removeChildElement(g, true);
+        found = child;
+        ++count;
     }
-    return saved;
+    if (count != 1)
+        return chunk;
+    chunk.present = true;
+    chunk.readable = readInstanceStates(*found);
+    if (!chunk.readable || holdsUnknown(*found))
+        chunk.kept = std::make_unique<juce::XmlElement>(*found);
+    return chunk;
 }
 
-void restoreInstanceStates(InstanceState& instance, MorphDriver& driver,
-                           const std::optional<SavedInstanceStates>& saved)
+bool restoreInstanceStates(InstanceState& instance, const ParameterPort& port, const ChunkStates& chunk)
 {
     auto& m = instance.morph;
-    if (saved)
+    if (chunk.readable)
     {
-        m.restore(saved->morph, driver);
-        instance.Randomisation_Level = saved->Randomisation_Level;
+        m.restore(chunk.readable->morph, port);
+        instance.Randomisation_Level = chunk.readable->Randomisation_Level;
+        if (chunk.readable->set)
+            instance.noteStatesSet();
+        return true;
     }
-    else
+    if (!instance.statesSet())
     {
-        // A project from before the states were saved: all three from what it restored, the
-        // indicator resting on the first.
-        m.fillStatesFrom(driver);
+        // A fresh whole: the states from what the chunk restored, everything else as a new
+        // instance has it, the indicator resting on corner 1.
         const MorphInstance fresh;
         auto s = fresh.saved();
-        s.states = m.saved().states;
-        m.restore(s, driver);
+        for (auto& values : s.states)
+            values = MorphInstance::itemsOf(port);
+        m.restore(s, port);
+        instance.Randomisation_Level = 1;
     }
-    driver.stateRestored();
+    if (chunk.present)
+        instance.noteStatesSet(); // someone set the states this build cannot read
+    // Kept as a whole: the instance's states, and the child it kept to write back.
+    return chunk.present || !instance.statesSet();
 }
 
 } // namespace gyrelles

@@ -17,17 +17,37 @@
 // changes the items writes another version. A reader that binds PARAM children only (every
 // earlier build) loads such a chunk unchanged.
 //
-// The child is untrusted input. Reading it fails, and the project counts as saved without states,
-// when the version is not 1, a STATE 1, 2 or 3 is missing or repeated, or its values are not
-// exactly 161 finite numbers. Values are brought into their items' ranges (ids into the boxes' items),
-// the indicator onto the pad, the randomisation level into 1 .. 4. The other attributes of the
-// GYRELLES element are optional and fall back to a fresh instance's values.
+// Versions. The major number fixes the items' order and meaning; a build that changes them writes
+// the next major number. A later minor version ("1.1", "1.2", ...) may only add: items appended
+// after the 161 (a reader of 1 reads the first 161), attributes and children. A reader accepts any
+// 1.x; it does not read another major number.
+//
+// The child is untrusted input. Reading it fails, and the project counts as saved without readable
+// states, when the version is not 1 or 1.x, a STATE 1, 2 or 3 is missing or repeated, or its values
+// are not exactly 161 finite numbers (at least 161 in a later minor version). More than one
+// GYRELLES child counts as damaged, as if there were none. Values are brought into their items'
+// ranges (ids into the boxes' items), the indicator onto the pad, the randomisation level into
+// 1 .. 4. The other attributes of the GYRELLES element are optional and fall back to a fresh
+// instance's values. `set="0"` marks states nobody has set (a fresh instance's); it is written
+// only then.
+//
+// One rule decides what a restore does with what the child carries: the states, the randomisation
+// level, the morph options and the indicator, always as one whole.
+// - A readable child: taken as it is.
+// - No readable child, for an instance whose states nobody set since it was created: a fresh
+//   whole (the states filled from the restored parameters, the fresh instance's level, options
+//   and indicator resting on corner 1).
+// - No readable child, for an instance whose states were set: the instance keeps its whole.
+// - A child this build cannot read completely (another version, attributes or children it does
+//   not know, or damage) is kept as it is and written back unchanged in place of the instance's
+//   own until the user changes the states or the options; its states count as set.
 
 #include "instance/InstanceState.h"
-#include "instance/MorphDriver.h"
+#include "instance/MorphInstance.h"
 
 #include <juce_core/juce_core.h>
 
+#include <memory>
 #include <optional>
 
 namespace gyrelles
@@ -37,18 +57,26 @@ struct SavedInstanceStates
 {
     MorphInstance::Saved morph;
     int Randomisation_Level = 1;
+    bool set = true; // false: a fresh instance's states, nobody set them
 };
 
-// Appends the GYRELLES child to a chunk's root, replacing any there already.
-void writeInstanceStates(juce::XmlElement& root, const InstanceState&);
+// What a chunk's root carries beside the parameters, found in one pass over its children.
+struct ChunkStates
+{
+    std::optional<SavedInstanceStates> readable; // exactly one GYRELLES child, read
+    // That child, kept to be written back, when this build does not read all of it.
+    std::unique_ptr<juce::XmlElement> kept;
+    bool present = false; // exactly one GYRELLES child
+};
+ChunkStates findInstanceStates(const juce::XmlElement& root);
 
-// Detaches every GYRELLES child from a chunk's root (so the parameter state never holds one) and
-// reads the first; nothing when there is none or it cannot be read.
-std::optional<SavedInstanceStates> takeInstanceStates(juce::XmlElement& root);
+// Appends the GYRELLES child to a chunk's root (which has none): `kept` when there is one,
+// otherwise the instance's own.
+void writeInstanceStates(juce::XmlElement& root, const InstanceState&, const juce::XmlElement* kept);
 
-// After the parameters of a chunk have been restored: the saved states, or for a chunk without
-// them the three states filled from the restored values with the indicator resting on corner 1.
-// Writes no parameter, and the restored morph position counts as applied.
-void restoreInstanceStates(InstanceState&, MorphDriver&, const std::optional<SavedInstanceStates>&);
+// After the parameters of a chunk have been restored: applies the rule above to the instance
+// (pure data work: writes no parameter, reads the restored values through `port`). Returns
+// whether the instance's kept child is to be replaced by the chunk's (`chunk.kept`, maybe none).
+bool restoreInstanceStates(InstanceState&, const ParameterPort& port, const ChunkStates& chunk);
 
 } // namespace gyrelles

@@ -1,5 +1,4 @@
 #include "plugin/PluginProcessor.h"
-#include "plugin/MessageThreadHold.h"
 
 #include "instance/SavedStates.h"
 #include "instance/StateChunkCheck.h"
@@ -231,13 +230,12 @@ std::string_view xmlTextOfChunk(const void* data, int sizeInBytes)
     return text.substr(0, text.find('\0'));
 }
 
-// Sets every parameter to the value its PARAM child gives (the first readable one per id), or to
-// its default when there is none: the state alone decides the result. Switches land exactly on 0
-// or 1, numbers on their range and step. A parameter is written whenever its raw value differs
-// from the target; the framework's replaceState would skip a switch whose raw value rounds the
-// same (a host may leave one at 0.67), so a restore would not reproduce the saved values.
-void restoreParameters(const juce::XmlElement& state,
-                       const std::array<juce::RangedAudioParameter*, gyrelles::kNumParameters>& parameters)
+// The value every parameter takes from a state (normalised): the one its PARAM child gives (the
+// first readable one per id), or its default when there is none, so that the state alone decides
+// the result. Switches land exactly on 0 or 1, numbers on their range and step.
+std::array<float, gyrelles::kNumParameters>
+restoredValues(const juce::XmlElement& state,
+               const std::array<juce::RangedAudioParameter*, gyrelles::kNumParameters>& parameters)
 {
     std::array<std::optional<double>, gyrelles::kNumParameters> saved{};
     for (const auto* child : state.getChildWithTagNameIterator("PARAM"))
@@ -247,42 +245,46 @@ void restoreParameters(const juce::XmlElement& state,
             saved[static_cast<std::size_t>(index)] =
                 gyrelles::parseStateValue(child->getStringAttribute("value").toStdString());
     }
+    std::array<float, gyrelles::kNumParameters> targets{};
     for (std::size_t i = 0; i < parameters.size(); ++i)
     {
         auto* parameter = parameters[i];
         if (parameter == nullptr)
             continue;
-        float target = parameter->getDefaultValue();
+        targets[i] = parameter->getDefaultValue();
         if (const auto plain = saved[i])
         {
             const auto& range = parameter->getNormalisableRange();
             const auto inRange = std::clamp(*plain, double(range.start), double(range.end));
-            target = range.convertTo0to1(range.snapToLegalValue(static_cast<float>(inRange)));
+            targets[i] = range.convertTo0to1(range.snapToLegalValue(static_cast<float>(inRange)));
         }
-        if (parameter->getValue() != target)
-            parameter->setValueNotifyingHost(target);
     }
+    return targets;
+}
+
+// A parameter is written whenever its raw value differs from the target; the framework's
+// replaceState would skip a switch whose raw value rounds the same (a host may leave one at 0.67),
+// so a restore would not reproduce the saved values.
+void writeValues(const std::array<float, gyrelles::kNumParameters>& targets,
+                 const std::array<juce::RangedAudioParameter*, gyrelles::kNumParameters>& parameters)
+{
+    for (std::size_t i = 0; i < parameters.size(); ++i)
+        if (auto* parameter = parameters[i]; parameter != nullptr && parameter->getValue() != targets[i])
+            parameter->setValueNotifyingHost(targets[i]);
 }
 
 } // namespace
 
 // The framework's layout of the parameter state: the root "APVTSTutorial" with one PARAM child
-// (id, value) per parameter. No value is saved that a restore would not accept.
-// A host calls getState and setState from its own UI thread, which under Linux is not the plug-in's
-// message thread until an editor attaches the host's run loop: JUCE then runs the plug-in's
-// messages on a thread of its own. The instance's stored states and the morph that follows the
-// morph parameters live on the message thread, so both calls hold it still while they read or
-// restore (a morph step running during a restore wrote the old stored states over the restored
-// parameters). The hold gives up after three seconds when no one runs the plug-in's messages; a
-// message thread that is only slow (a page being built, a sanitizer build) answers well before.
-namespace
-{
-constexpr std::chrono::milliseconds kMessageThreadLimit{3000};
-}
-
+// (id, value) per parameter, then the instance's stored states (instance/SavedStates.h). No value
+// is saved that a restore would not accept.
+// A host may call getState and setState from any thread, also while its UI thread waits for that
+// call, and under Linux its UI thread is not the plug-in's message thread until an editor attaches
+// the host's run loop. So neither call waits for the plug-in's messages or for the morph: they
+// take the instance's data lock for pure data work only, and a restore orders itself with a morph
+// step under way through the driver's restore epoch (instance/MorphDriver.h).
 void TolvaneProcessor::getStateInformation(juce::MemoryBlock& destData)
 {
-    const gyrelles::MessageThreadHold messageThread(kMessageThreadLimit);
     const auto state = parameters.copyState();
     const auto xml = state.createXml();
     if (xml == nullptr)
@@ -294,14 +296,17 @@ void TolvaneProcessor::getStateInformation(juce::MemoryBlock& destData)
             child->setAttribute("value",
                                 gyrelles::parameterTable()[static_cast<std::size_t>(index)].defaultValue);
     }
-    gyrelles::writeInstanceStates(*xml, instance);
+    {
+        const auto lock = morph->lockData();
+        gyrelles::writeInstanceStates(*xml, instance, keptStates.get());
+    }
     copyXmlToBinary(*xml, destData);
 }
 
 // A chunk is checked before it is parsed (gyrelles::checkStateText) and refused whole, without
 // changing any parameter, when it fails or is not a state of this plug-in. Of an accepted state
-// only the PARAM children of known parameters are read; other elements are not kept, so they are
-// never saved again.
+// the PARAM children of known parameters and the stored states are read (one pass each); other
+// elements are not kept, so they are never saved again.
 void TolvaneProcessor::setStateInformation(const void* data, int sizeInBytes)
 {
     const auto text = xmlTextOfChunk(data, sizeInBytes);
@@ -310,10 +315,30 @@ void TolvaneProcessor::setStateInformation(const void* data, int sizeInBytes)
     const auto xml = juce::parseXML(juce::String::fromUTF8(text.data(), static_cast<int>(text.size())));
     if (xml == nullptr || !xml->hasTagName(parameters.state.getType()))
         return;
-    const gyrelles::MessageThreadHold messageThread(kMessageThreadLimit);
-    restoreParameters(*xml, parameterObjects);
-    instance.noteStateRestored();
-    gyrelles::restoreInstanceStates(instance, *morph, gyrelles::takeInstanceStates(*xml));
+    const auto targets = restoredValues(*xml, parameterObjects);
+    auto chunk = gyrelles::findInstanceStates(*xml);
+
+    // Two restores at once (two host threads) follow one another; a restore never waits on
+    // anything that may wait on the host.
+    const std::lock_guard<std::mutex> oneRestore(restoring);
+    morph->beginRestore(targets);
+    writeValues(targets, parameterObjects);
+    morph->endRestore(
+        [&]
+        {
+            if (gyrelles::restoreInstanceStates(instance, *morph, chunk))
+                keptStates = std::move(chunk.kept);
+        });
+}
+
+void TolvaneProcessor::savedStatesChanged()
+{
+    {
+        const auto lock = morph->lockData();
+        instance.noteStatesSet();
+        keptStates.reset();
+    }
+    updateHostDisplay(ChangeDetails().withNonParameterStateChanged(true));
 }
 
 bool TolvaneProcessor::parametersAtDefaults() const

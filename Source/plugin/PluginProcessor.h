@@ -4,6 +4,8 @@
 
 #include <array>
 #include <atomic>
+#include <memory>
+#include <mutex>
 
 #include "engine/ParameterTable.h"
 #include "engine/Sequencer.h"
@@ -61,10 +63,15 @@ public:
     juce::AudioProcessorValueTreeState parameters;
     std::array<std::atomic<float>*, gyrelles::kNumParameters> rawParameters{};
 
-    // What this instance keeps for its editors beside the parameters (message thread only).
+    // What this instance keeps for its editors beside the parameters (what is saved of it under
+    // the morph driver's data lock).
     gyrelles::InstanceState& instanceState() { return instance; }
-    // The stored states' and the morph's way to the parameters (message thread).
+    // The stored states' and the morph's way to the parameters.
     gyrelles::MorphDriver& morphDriver() { return *morph; }
+    // The user changed what is saved beside the parameters (a store, a generation, a morph option,
+    // the randomisation level): the states count as set, a kept states element gives way to the
+    // instance's own, and the host marks the project modified. Message thread.
+    void savedStatesChanged();
     // Whether every parameter still holds its default value.
     bool parametersAtDefaults() const;
 
@@ -84,6 +91,10 @@ private:
     // The block's MIDI output goes to the host through buffers reserved off the audio thread.
     gyrelles::MidiHandOver midiOut;
     gyrelles::InstanceState instance;
+    // A restored states element this build does not read completely, written back unchanged
+    // (instance/SavedStates.h); under the morph driver's data lock.
+    std::unique_ptr<juce::XmlElement> keptStates;
+    std::mutex restoring;
     std::unique_ptr<gyrelles::MorphDriver> morph; // after the state it drives, so it goes first
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(TolvaneProcessor)

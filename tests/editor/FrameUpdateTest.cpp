@@ -198,8 +198,10 @@ TEST(FrameUpdateFirstRun, WritesParametersOnlyForAFreshInstance)
     runFirstFrames(automated);
     expectSameParameters(automatedBefore, automated, "the first frames of an automated instance");
 
-    juce::MemoryBlock chunk;
-    TolvaneProcessor().getStateInformation(chunk); // a project saved with every value at its default
+    juce::MemoryBlock chunk; // a project saved with every value at its default and its states set
+    TolvaneProcessor saved;
+    saved.savedStatesChanged();
+    saved.getStateInformation(chunk);
     TolvaneProcessor restored;
     restored.setStateInformation(chunk.getData(), static_cast<int>(chunk.getSize()));
     const auto restoredBefore = parameterValues(restored);

@@ -242,8 +242,22 @@ TEST(RandomiserFirstFrame, OnlyAFreshInstanceGenerates)
         EXPECT_EQ(state.Pitch, first.Pitch) << k;
     }
 
+    // A host that hands a new instance its own default chunk: the states were never set, and the
+    // first editor still generates them.
+    juce::MemoryBlock defaults;
+    TolvaneProcessor().getStateInformation(defaults);
+    TolvaneProcessor handedDefaults;
+    handedDefaults.setStateInformation(defaults.getData(), static_cast<int>(defaults.getSize()));
+    firstFrame(handedDefaults);
+    EXPECT_EQ(handedDefaults.instanceState().randomiser, replay);
+    EXPECT_NE(handedDefaults.instanceState().morph.storedState(2),
+              handedDefaults.instanceState().morph.storedState(1));
+
+    // A project whose states were set, at default values: nothing is generated or written.
     juce::MemoryBlock chunk;
-    TolvaneProcessor().getStateInformation(chunk);
+    TolvaneProcessor setStates;
+    setStates.savedStatesChanged();
+    setStates.getStateInformation(chunk);
     TolvaneProcessor restored;
     restored.setStateInformation(chunk.getData(), static_cast<int>(chunk.getSize()));
     std::vector<float> before;

@@ -3,12 +3,15 @@
 // For every input: no crash and no hang; a refused chunk changes nothing; the result depends on
 // the chunk alone, not on the values it met; every parameter ends finite and in range, switches
 // exactly 0 or 1; the state saved afterwards passes the plug-in's own chunk check, restores every
-// raw value exactly in another instance, and saves again byte for byte. A broken invariant aborts
+// raw value exactly in another instance, and saves again byte for byte; a restore takes time
+// linear in the chunk (a generous bound per kilobyte, which a restore quadratic in the number of
+// elements exceeds by far at the inputs' largest sizes). A broken invariant aborts
 // with a message, which libFuzzer reports as a crash with the input that caused it.
 #include "StateFuzzInput.h"
 #include "instance/StateChunkCheck.h"
 #include "plugin/PluginProcessor.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -106,7 +109,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         f.otherBaseline = rawValues(f.other);
         f.atBaseline = true;
     }
+    const auto start = std::chrono::steady_clock::now();
     restore(f.processor, chunk);
+    const auto elapsed =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    // 2 ms per kilobyte beside 200 ms of fixed cost: far above a linear restore even under the
+    // sanitizers on a loaded machine (about 0.03 ms per kilobyte in a release build).
+    if (elapsed > 200.0 + 2.0 * static_cast<double>(chunk.getSize()) / 1024.0)
+        fail("a restore took longer than linear in the chunk");
     restore(f.other, chunk);
     const auto after = rawValues(f.processor);
     const auto otherAfter = rawValues(f.other);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <stdexcept>
 #include <thread>
@@ -22,6 +23,15 @@ using gyrelles::testing::setPlain;
 void pump()
 {
     juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
+}
+
+// Gives the instance's morph thread time to follow a change of the morph parameters: until `done`
+// holds, or for `limit` when it never does.
+template <typename Done> void settle(Done done, std::chrono::milliseconds limit = std::chrono::seconds(5))
+{
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!done() && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
 }
 
 std::vector<float> parameterValues(TolvaneProcessor& p)
@@ -73,6 +83,14 @@ void giveDistinctStates(TolvaneProcessor& p)
     m.setStoredState(1, s1);
     m.setStoredState(2, s2);
     m.setStoredState(3, s3);
+}
+
+int numberOfStatesElements(const juce::XmlElement& root)
+{
+    int n = 0;
+    for (const auto* child : root.getChildWithTagNameIterator("GYRELLES"))
+        n += child != nullptr ? 1 : 0;
+    return n;
 }
 
 void expectSameStates(TolvaneProcessor& a, TolvaneProcessor& b)
@@ -312,7 +330,7 @@ TEST(SavedStates, AutomationMorphsRestoringDoesNot)
 
     std::thread automation([&p] { setPlain(p, "Sequencer_Morph_X", 50); });
     automation.join();
-    pump();
+    settle([&] { return plain(p, "midiControl8") == 40.0f; });
     EXPECT_EQ(plain(p, "midiControl3"), 2000.0f); // Aa 50: 3000 - 2000 * 50 / 100
     EXPECT_EQ(plain(p, "midiSequencer3"), 1.0f);
     EXPECT_EQ(plain(p, "midiControl8"), 40.0f); // 60 - 40 * 50 / 100
@@ -327,7 +345,7 @@ TEST(SavedStates, AutomationMorphsRestoringDoesNot)
     other->removeChildElement(other->getChildByName("GYRELLES"), true);
     other->addChildElement(new juce::XmlElement(*ours->getChildByName("GYRELLES")));
     restore(p, chunkFromXml(*other));
-    pump();
+    settle([] { return false; }, std::chrono::milliseconds(5 * MorphDriver::kPollMilliseconds));
     EXPECT_EQ(plain(p, "midiControl3"), 7000.0f);
     EXPECT_EQ(plain(p, "Sequencer_Morph_X"), 30.0f);
 }
@@ -343,9 +361,11 @@ TEST(SavedStates, GesturesAroundMorphWrites)
     auto& driver = p.morphDriver();
     auto& m = p.instanceState().morph;
     driver.holdGesture(MorphDriver::Holder::Drag, true);
-    m.moveTo(50, 40, driver);
-    m.moveTo(50, 45, driver);
-    m.moveTo(50, 50, driver);
+    for (const float y : {40.0f, 45.0f, 50.0f})
+    {
+        MorphDriver::Batch batch(driver); // as the pad moves it
+        m.moveTo(50, y, batch);
+    }
     EXPECT_EQ(log.gestureEnds[param::morphY], 0);
     driver.holdGesture(MorphDriver::Holder::Drag, false);
     pump();
@@ -358,4 +378,146 @@ TEST(SavedStates, GesturesAroundMorphWrites)
     EXPECT_EQ(log.gestureBegins[gate], log.changes[gate]);
     EXPECT_EQ(log.gestureEnds[gate], log.changes[gate]);
     EXPECT_EQ(log.changes[parameterIndex("midiSequencer1")], 0);
+}
+
+// What the states element carries (states, randomisation level, morph options, indicator) goes
+// as one whole. A chunk without readable states gives an instance whose states nobody set a fresh
+// whole (from the chunk's parameters and a new instance's defaults); an instance whose states were
+// set keeps its whole, and saves it again.
+TEST(SavedStates, AChunkWithoutStatesFollowsOneRule)
+{
+    TolvaneProcessor source;
+    setPlain(source, "midiControl3", 5000);
+    auto xml = xmlOf(chunkOf(source));
+    xml->deleteAllChildElementsWithTagName("GYRELLES");
+    const auto withoutStates = chunkFromXml(*xml);
+    auto damaged = xmlOf(chunkOf(source));
+    damaged->getChildByName("GYRELLES")->setAttribute("version", "x");
+    const auto withDamagedStates = chunkFromXml(*damaged);
+
+    for (const auto* chunk : {&withoutStates, &withDamagedStates})
+        for (const bool setByTheUser : {false, true})
+        {
+            TolvaneProcessor p;
+            giveDistinctStates(p);
+            auto& instance = p.instanceState();
+            instance.Randomisation_Level = 4;
+            instance.morph.options.excludeRhythm = true;
+            if (setByTheUser)
+                p.savedStatesChanged();
+            restore(p, *chunk);
+            const bool damagedChunk = chunk == &withDamagedStates;
+            const auto& m = instance.morph;
+            const auto name = std::string(damagedChunk ? "damaged states, " : "no states, ") +
+                              (setByTheUser ? "states set" : "states never set");
+            EXPECT_EQ(plain(p, "midiControl3"), 5000.0f) << name;
+            if (setByTheUser)
+            {
+                EXPECT_EQ(m.storedState(2).GateLength, 1000) << name;
+                EXPECT_EQ(instance.Randomisation_Level, 4) << name;
+                EXPECT_TRUE(m.options.excludeRhythm) << name;
+            }
+            else
+            {
+                for (int k = 1; k <= 3; ++k)
+                    EXPECT_EQ(m.storedState(k).GateLength, 5000) << name;
+                EXPECT_EQ(instance.Randomisation_Level, 1) << name;
+                EXPECT_FALSE(m.options.excludeRhythm) << name;
+                EXPECT_TRUE(m.Gyrelle_Solo) << name;
+            }
+            // Saved again: the kept whole, or the chunk's own unreadable element.
+            const auto saved = xmlOf(chunkOf(p));
+            const auto* g = saved->getChildByName("GYRELLES");
+            ASSERT_NE(g, nullptr) << name;
+            if (damagedChunk)
+                EXPECT_EQ(g->getStringAttribute("version"), "x") << name;
+            else
+                EXPECT_EQ(g->getIntAttribute("randomisationLevel"), setByTheUser ? 4 : 1) << name;
+        }
+}
+
+// A newer build's states element (another version, attributes and children this build does not
+// know) is written back exactly as it came, and the instance's own states stay, until the user
+// changes the states or options; then the instance's own element is saved.
+TEST(SavedStates, ANewerElementRoundTripsUnchanged)
+{
+    TolvaneProcessor source;
+    auto xml = xmlOf(chunkOf(source));
+    auto* g = xml->getChildByName("GYRELLES");
+    g->setAttribute("version", "2");
+    g->setAttribute("colour", "teal");
+    g->createNewChildElement("LANE")->setAttribute("values", "1 2 3");
+    const auto newer = g->toString(juce::XmlElement::TextFormat().withoutHeader().singleLine());
+
+    TolvaneProcessor p;
+    giveDistinctStates(p);
+    p.savedStatesChanged();
+    restore(p, chunkFromXml(*xml));
+    EXPECT_EQ(p.instanceState().morph.storedState(2).GateLength, 1000);
+    const auto again = xmlOf(chunkOf(p));
+    ASSERT_NE(again->getChildByName("GYRELLES"), nullptr);
+    EXPECT_EQ(again->getChildByName("GYRELLES")
+                  ->toString(juce::XmlElement::TextFormat().withoutHeader().singleLine()),
+              newer);
+    const auto bytes = chunkOf(p);
+    EXPECT_NE(juce::String::fromUTF8(static_cast<const char*>(bytes.getData()) + 8).indexOf(newer), -1);
+
+    p.savedStatesChanged();
+    const auto own = xmlOf(chunkOf(p));
+    EXPECT_EQ(own->getChildByName("GYRELLES")->getStringAttribute("version"), "1");
+    EXPECT_FALSE(own->getChildByName("GYRELLES")->hasAttribute("colour"));
+}
+
+// A later minor version may append items and attributes: its states are read (the first 161
+// items), and the element is written back as it came.
+TEST(SavedStates, ALaterMinorVersionIsRead)
+{
+    TolvaneProcessor source;
+    giveDistinctStates(source);
+    auto xml = xmlOf(chunkOf(source));
+    auto* g = xml->getChildByName("GYRELLES");
+    g->setAttribute("version", "1.1");
+    g->setAttribute("laneCount", 2);
+    for (auto* state : g->getChildWithTagNameIterator("STATE"))
+        state->setAttribute("values", state->getStringAttribute("values") + " 7 8");
+
+    TolvaneProcessor p;
+    restore(p, chunkFromXml(*xml));
+    expectSameStates(p, source);
+    EXPECT_EQ(xmlOf(chunkOf(p))->getChildByName("GYRELLES")->getStringAttribute("version"), "1.1");
+}
+
+// A host that hands a new instance its own default chunk at creation: the states still count as
+// never set, so the first editor generates them.
+TEST(SavedStates, ADefaultChunkAtCreationLeavesTheStatesToBeGenerated)
+{
+    TolvaneProcessor fresh;
+    const auto defaults = chunkOf(fresh);
+    TolvaneProcessor p;
+    restore(p, defaults);
+    EXPECT_FALSE(p.instanceState().statesSet());
+    EXPECT_TRUE(p.instanceState().firstRunMayWriteParameters(p.parametersAtDefaults()));
+
+    // States someone set are saved as such.
+    TolvaneProcessor q;
+    q.savedStatesChanged();
+    TolvaneProcessor r;
+    restore(r, chunkOf(q));
+    EXPECT_TRUE(r.instanceState().statesSet());
+    EXPECT_FALSE(r.instanceState().firstRunMayWriteParameters(r.parametersAtDefaults()));
+}
+
+// More than one states element is damage: none is read, none is kept.
+TEST(SavedStates, RepeatedStatesElementsCountAsNone)
+{
+    TolvaneProcessor source;
+    giveDistinctStates(source);
+    setPlain(source, "midiControl3", 5000);
+    auto xml = xmlOf(chunkOf(source));
+    xml->addChildElement(new juce::XmlElement(*xml->getChildByName("GYRELLES")));
+    TolvaneProcessor p;
+    restore(p, chunkFromXml(*xml));
+    for (int k = 1; k <= 3; ++k)
+        EXPECT_EQ(p.instanceState().morph.storedState(k).GateLength, 5000) << k;
+    EXPECT_EQ(numberOfStatesElements(*xmlOf(chunkOf(p))), 1);
 }

@@ -1,4 +1,5 @@
-// Counts heap allocations made while processBlock runs: the audio thread must never allocate.
+// Counts heap allocations made on the audio thread (the test's thread) while processBlock runs: the
+// audio thread must never allocate. Other threads (the instance's morph thread) are not counted.
 #include "support/PluginRig.h"
 
 #include <gtest/gtest.h>
@@ -11,12 +12,20 @@ namespace
 {
 std::atomic<bool> counting{false};
 std::atomic<long> allocations{0};
+thread_local bool audioThread = false;
 
 void countAllocation()
 {
-    if (counting.load(std::memory_order_relaxed))
+    if (audioThread && counting.load(std::memory_order_relaxed))
         allocations.fetch_add(1, std::memory_order_relaxed);
 }
+
+// Marks the test's thread as the audio thread while it lives.
+struct CountedThread
+{
+    CountedThread() { audioThread = true; }
+    ~CountedThread() { audioThread = false; }
+};
 } // namespace
 
 // JUCE's containers (MidiBuffer among them) allocate with malloc and realloc, the C++ library with
@@ -102,6 +111,7 @@ using gyrelles::testing::setPlain;
 
 TEST(AudioThread, ProcessBlockNeverAllocates)
 {
+    const CountedThread thisThread;
     TolvaneProcessor p;
     // All four sequencers active, ratchets and legato on some steps, humanise and swing.
     for (int s = 1; s <= 4; ++s)
@@ -167,6 +177,7 @@ TEST(AudioThread, ProcessBlockNeverAllocates)
 // buffer has the room JUCE's VST3 wrapper gives it (about 227 events); nothing allocates.
 TEST(AudioThread, LargestBlockOutputNeverAllocates)
 {
+    const CountedThread thisThread;
     PluginRig rig;
     setPlain(rig.p, "midiControl13", 0.0f); // notes clocked by incoming note-ons: one step per block
     setPlain(rig.p, "midiControl14", 1.0f);
@@ -196,6 +207,7 @@ TEST(AudioThread, LargestBlockOutputNeverAllocates)
 // host's buffer, which already holds them). Only the host's own buffer grows, outside the count.
 TEST(AudioThread, PassingTheLongestSysExNeverAllocates)
 {
+    const CountedThread thisThread;
     PluginRig rig;
     setPlain(rig.p, "midiControl8", 0.0f);
     setPlain(rig.p, "midiLegato_1", 1.0f);
@@ -230,4 +242,28 @@ TEST(AudioThread, PassingTheLongestSysExNeverAllocates)
     }
     EXPECT_EQ(allocations.load(), 0);
     EXPECT_EQ(passed, 4 * 5);
+}
+
+// Host automation of the morph position arrives on the audio thread (the wrapper writes the
+// parameter inside process()): nothing of the plug-in's on that path allocates or posts a message;
+// the morph follows on the instance's own thread.
+TEST(AudioThread, MorphAutomationNeverAllocates)
+{
+    const CountedThread thisThread;
+    PluginRig rig;
+    auto* x = rig.p.parameters.getParameter("Sequencer_Morph_X");
+    auto* y = rig.p.parameters.getParameter("Sequencer_Morph_Y");
+    for (int i = 0; i < 8; ++i)
+        rig.block(1.0, true, 512); // warm up
+
+    counting = true;
+    double ppq = 1.0;
+    for (int i = 0; i < 400; ++i, ppq += 512.0 / 24000.0)
+    {
+        x->setValueNotifyingHost(0.3f + 0.001f * static_cast<float>(i));
+        y->setValueNotifyingHost(0.5f - 0.0005f * static_cast<float>(i));
+        rig.block(ppq, true, 512);
+    }
+    counting = false;
+    EXPECT_EQ(allocations.load(), 0);
 }

@@ -10,6 +10,7 @@
 #include <optional>
 #include <random>
 #include <set>
+#include <thread>
 
 namespace
 {
@@ -28,8 +29,22 @@ float valueOf(TolvaneProcessor& p, int index)
 
 // Moves every parameter away from its default: numbers to a whole value inside the range,
 // switches to the opposite state.
+// The morph follows its position and sensitivity parameters on a thread of the instance's own:
+// they are set first, and the other parameters once the morph has written what it follows.
 void setAllNonDefault(TolvaneProcessor& p)
 {
+    const auto nonDefault = [](const gyrelles::ParameterSpec& entry)
+    {
+        if (entry.isSwitch)
+            return entry.defaultValue != 0.0f ? 0.0f : 1.0f;
+        return entry.defaultValue == entry.maximum ? entry.minimum : entry.maximum - 1.0f;
+    };
+    for (const int index :
+         {gyrelles::param::morphX, gyrelles::param::morphY, gyrelles::param::morphSensitivity})
+        setPlain(p, table()[static_cast<std::size_t>(index)].id,
+                 nonDefault(table()[static_cast<std::size_t>(index)]));
+    while (!p.morphDriver().followed())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     for (const auto& entry : table())
     {
         if (entry.isSwitch)

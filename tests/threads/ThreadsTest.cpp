@@ -311,6 +311,76 @@ TEST_F(Threads, EditorAudioAutomationAndStateTogether)
     }
 }
 
+// With no editor: the instance's morph thread follows host automation of the morph position while an
+// audio thread plays and a host thread saves and restores (the restore epoch and the writes of a
+// morph step under way). Once the threads stop, a restore is exactly what a save then returns.
+TEST(ThreadsWithoutEditor, MorphThreadAutomationAndStateTogether)
+{
+    gyrelles::testing::PluginRig rig(512);
+    auto& p = rig.p;
+    giveDistinctStates(p, 20);
+    p.instanceState().morph.Gyrelle_Solo = false;
+    const auto chunk = chunkOf(p);
+    std::atomic<bool> running{true};
+    std::atomic<int> blocks{0}, writes{0}, restores{0};
+
+    std::thread audio(
+        [&]
+        {
+            double ppq = 0.0;
+            while (running.load(std::memory_order_relaxed))
+            {
+                rig.block(ppq, true, 512, {});
+                ppq += 512.0 / gyrelles::testing::PluginRig::kRate * 2.0;
+                blocks.fetch_add(1, std::memory_order_relaxed);
+                std::this_thread::sleep_for(std::chrono::microseconds(500));
+            }
+        });
+    std::thread host(
+        [&]
+        {
+            juce::Random random(7);
+            auto* x = p.parameters.getParameter("Sequencer_Morph_X");
+            auto* y = p.parameters.getParameter("Sequencer_Morph_Y");
+            while (running.load(std::memory_order_relaxed))
+            {
+                x->setValueNotifyingHost(0.3f + 0.4f * random.nextFloat());
+                y->setValueNotifyingHost(0.3f + 0.4f * random.nextFloat());
+                writes.fetch_add(2, std::memory_order_relaxed);
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+        });
+    std::thread state(
+        [&]
+        {
+            while (running.load(std::memory_order_relaxed))
+            {
+                juce::MemoryBlock saved;
+                p.getStateInformation(saved);
+                p.setStateInformation(chunk.getData(), static_cast<int>(chunk.getSize()));
+                restores.fetch_add(1, std::memory_order_relaxed);
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        });
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    running = false;
+    audio.join();
+    host.join();
+    state.join();
+    std::printf("no editor: blocks %d, automation writes %d, restores %d\n", blocks.load(), writes.load(),
+                restores.load());
+    EXPECT_GT(blocks.load(), 50);
+    EXPECT_GT(writes.load(), 50);
+    EXPECT_GT(restores.load(), 5);
+
+    const auto until = Clock::now() + std::chrono::seconds(10);
+    while (!p.morphDriver().followed() && Clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    p.setStateInformation(chunk.getData(), static_cast<int>(chunk.getSize()));
+    std::this_thread::sleep_for(std::chrono::milliseconds(5 * gyrelles::MorphDriver::kPollMilliseconds));
+    EXPECT_EQ(chunkOf(p), chunk);
+}
+
 // Two threads writing one parameter at once may notify in the opposite order from their writes: the
 // parameter ends on the second value while the last notification carries the first. Once the message
 // loop has run, the control shows the value the parameter holds (JUCE's attachments showed the value
