@@ -2,6 +2,7 @@
 #include "editor/ControlTable.h"
 #include "engine/ParameterTable.h"
 #include "host/PluginHost.h"
+#include "support/PlugInView.h"
 #include "support/XErrors.h"
 
 #define JUCE_VST3HEADERS_INCLUDE_HEADERS_ONLY 1
@@ -94,196 +95,10 @@ TEST(EditorHost, TwentyFreshOpensGenerateOneSetting)
     }
 }
 
-// ---------------------------------------------------------------------------------------------
-// A minimal VST3 editor frame of our own. JUCE's hosting window never passes a size request to a
-// fixed-size plug-in view, but other hosts do (IPlugView::onSize), so the test drives the plug-in
-// view directly: its own edit controller, connected to the loaded component, a frame with the
-// Linux run loop the plug-in needs, and an X window of the test's to embed into.
-
+// JUCE's hosting window never passes a size request to a fixed-size plug-in view, but other hosts
+// do (IPlugView::onSize), so the test drives the plug-in view directly (support/PlugInView.h).
+using gyrelles::hosttest::PlugInView;
 using namespace Steinberg;
-
-// The run loop the plug-in's window code registers its file descriptors with; they are served by
-// the test's own message loop.
-class FrameWithRunLoop : public IPlugFrame, public Linux::IRunLoop
-{
-public:
-    ~FrameWithRunLoop()
-    {
-        for (const auto& [fd, handlers] : eventHandlers)
-            juce::LinuxEventLoop::unregisterFdCallback(fd);
-    }
-
-    tresult PLUGIN_API resizeView(IPlugView* view, ViewRect* newSize) override
-    {
-        if (view == nullptr || newSize == nullptr)
-            return kInvalidArgument;
-        return view->onSize(newSize);
-    }
-
-    tresult PLUGIN_API registerEventHandler(Linux::IEventHandler* handler, Linux::FileDescriptor fd) override
-    {
-        if (handler == nullptr)
-            return kInvalidArgument;
-        auto& handlers = eventHandlers[fd];
-        if (handlers.empty())
-            juce::LinuxEventLoop::registerFdCallback(fd,
-                                                     [this](int descriptor)
-                                                     {
-                                                         for (auto* h : eventHandlers[descriptor])
-                                                             h->onFDIsSet(descriptor);
-                                                     });
-        handlers.push_back(handler);
-        return kResultTrue;
-    }
-
-    tresult PLUGIN_API unregisterEventHandler(Linux::IEventHandler* handler) override
-    {
-        for (auto it = eventHandlers.begin(); it != eventHandlers.end();)
-        {
-            auto& handlers = it->second;
-            handlers.erase(std::remove(handlers.begin(), handlers.end(), handler), handlers.end());
-            if (handlers.empty())
-            {
-                juce::LinuxEventLoop::unregisterFdCallback(it->first);
-                it = eventHandlers.erase(it);
-            }
-            else
-                ++it;
-        }
-        return kResultTrue;
-    }
-
-    // The plug-in's window code uses file descriptors only.
-    tresult PLUGIN_API registerTimer(Linux::ITimerHandler*, Linux::TimerInterval) override
-    {
-        return kResultTrue;
-    }
-    tresult PLUGIN_API unregisterTimer(Linux::ITimerHandler*) override { return kResultTrue; }
-
-    uint32 PLUGIN_API addRef() override { return 1000; }
-    uint32 PLUGIN_API release() override { return 1000; }
-    tresult PLUGIN_API queryInterface(const TUID iid, void** obj) override
-    {
-        if (FUnknownPrivate::iidEqual(iid, IPlugFrame::iid) || FUnknownPrivate::iidEqual(iid, FUnknown::iid))
-        {
-            *obj = static_cast<IPlugFrame*>(this);
-            return kResultOk;
-        }
-        if (FUnknownPrivate::iidEqual(iid, Linux::IRunLoop::iid))
-        {
-            *obj = static_cast<Linux::IRunLoop*>(this);
-            return kResultOk;
-        }
-        *obj = nullptr;
-        return kNoInterface;
-    }
-
-private:
-    std::map<int, std::vector<Linux::IEventHandler*>> eventHandlers;
-};
-
-// The plug-in's editor, opened in a window of the test's through its own edit controller.
-class PlugInView
-{
-public:
-    explicit PlugInView(juce::AudioPluginInstance& plugin)
-    {
-        component = static_cast<Vst::IComponent*>(plugin.getPlatformSpecificData());
-        const auto library = juce::File(GYRELLES_BUNDLE).getChildFile("Contents/x86_64-linux/Gyrelles.so");
-        module = dlopen(library.getFullPathName().toRawUTF8(), RTLD_LAZY | RTLD_LOCAL);
-        if (module == nullptr || component == nullptr)
-            return;
-        using GetFactory = IPluginFactory* (*)();
-        auto getFactory = reinterpret_cast<GetFactory>(dlsym(module, "GetPluginFactory"));
-        if (getFactory == nullptr)
-            return;
-        IPluginFactory* factory = getFactory();
-        TUID controllerClass{};
-        if (component->getControllerClassId(controllerClass) != kResultOk)
-            return;
-        void* created = nullptr;
-        if (factory->createInstance(controllerClass, Vst::IEditController::iid, &created) != kResultOk)
-            return;
-        controller = static_cast<Vst::IEditController*>(created);
-        controller->initialize(nullptr);
-        // Connecting the controller to the loaded component hands it that component's processor.
-        if (component->queryInterface(Vst::IConnectionPoint::iid,
-                                      reinterpret_cast<void**>(&componentPoint)) == kResultOk &&
-            controller->queryInterface(Vst::IConnectionPoint::iid,
-                                       reinterpret_cast<void**>(&controllerPoint)) == kResultOk)
-            controllerPoint->connect(componentPoint);
-        factory->release();
-    }
-
-    ~PlugInView()
-    {
-        close();
-        if (controllerPoint != nullptr)
-        {
-            controllerPoint->disconnect(componentPoint);
-            controllerPoint->release();
-        }
-        if (componentPoint != nullptr)
-            componentPoint->release();
-        if (controller != nullptr)
-        {
-            controller->terminate();
-            controller->release();
-        }
-        if (module != nullptr)
-            dlclose(module);
-    }
-
-    bool ready() const { return controller != nullptr && controllerPoint != nullptr; }
-
-    bool open()
-    {
-        view = controller->createView(Vst::ViewType::kEditor);
-        if (view == nullptr)
-            return false;
-        window = std::make_unique<juce::Component>();
-        window->setSize(875, 500);
-        window->addToDesktop(juce::ComponentPeer::windowHasTitleBar);
-        window->setVisible(true);
-        view->setFrame(&frame);
-        return view->attached(window->getWindowHandle(), kPlatformTypeX11EmbedWindowID) == kResultOk;
-    }
-
-    tresult requestSize(int width, int height)
-    {
-        ViewRect rect{0, 0, width, height};
-        return view->onSize(&rect);
-    }
-
-    ViewRect size()
-    {
-        ViewRect rect{};
-        view->getSize(&rect);
-        return rect;
-    }
-
-    void close()
-    {
-        if (view != nullptr)
-        {
-            view->removed();
-            view->setFrame(nullptr);
-            view->release();
-            view = nullptr;
-        }
-        window.reset();
-    }
-
-private:
-    void* module = nullptr;
-    Vst::IComponent* component = nullptr;
-    Vst::IEditController* controller = nullptr;
-    Vst::IConnectionPoint* componentPoint = nullptr;
-    Vst::IConnectionPoint* controllerPoint = nullptr;
-    IPlugView* view = nullptr;
-    FrameWithRunLoop frame;
-    std::unique_ptr<juce::Component> window;
-};
 
 // The 191 parameter values as the plug-in would save them into the project, read from the
 // component's state chunk.
@@ -387,7 +202,7 @@ void openResizeReopen(juce::AudioPluginInstance& plugin, const std::map<std::str
     ASSERT_TRUE(view.ready());
     ASSERT_EQ(expectUnchanged(before, plugin, "connecting a controller"), 191);
 
-    ASSERT_TRUE(view.open());
+    ASSERT_TRUE(view.attach());
     runMessageLoop(1000);
     expectUnchanged(before, plugin, "opening the editor");
 
@@ -395,14 +210,14 @@ void openResizeReopen(juce::AudioPluginInstance& plugin, const std::map<std::str
     runMessageLoop(200);
     expectUnchanged(before, plugin, "a size request of 876 x 500");
 
-    view.close();
+    view.release();
     runMessageLoop(100);
     expectUnchanged(before, plugin, "closing the editor");
 
-    ASSERT_TRUE(view.open());
+    ASSERT_TRUE(view.attach());
     runMessageLoop(500);
     expectUnchanged(before, plugin, "reopening the editor");
-    view.close();
+    view.release();
     runMessageLoop(50);
 }
 

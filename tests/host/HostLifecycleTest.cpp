@@ -6,7 +6,7 @@
 // it restores on its UI thread and taken in its performEdit, restores and saves at once, with and
 // without an editor, while the morph is automated.
 #include "HostFixture.h"
-#include "PlugInView.h"
+#include "support/PlugInView.h"
 #include "support/XErrors.h"
 
 #include <atomic>

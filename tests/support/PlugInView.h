@@ -178,6 +178,19 @@ public:
                Steinberg::kResultOk;
     }
 
+    // A host's size request (IPlugView::onSize), and the size the view reports.
+    Steinberg::tresult requestSize(int width, int height)
+    {
+        Steinberg::ViewRect rect{0, 0, width, height};
+        return view->onSize(&rect);
+    }
+    Steinberg::ViewRect size()
+    {
+        Steinberg::ViewRect rect{};
+        view->getSize(&rect);
+        return rect;
+    }
+
     // IPlugView::removed(); the view itself is kept, as some hosts keep a closed editor's view.
     void remove()
     {
