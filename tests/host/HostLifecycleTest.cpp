@@ -442,6 +442,24 @@ juce::String stateValues(const juce::XmlElement& root, int n)
 
 } // namespace
 
+namespace
+{
+
+// Counts the host's "project modified" marks: JUCE's hosting turns the plug-in's setDirty into a
+// non-parameter state change of the instance.
+struct DirtyMarks : juce::AudioProcessorListener
+{
+    std::atomic<int> count{0};
+    void audioProcessorParameterChanged(juce::AudioProcessor*, int, float) override {}
+    void audioProcessorChanged(juce::AudioProcessor*, const ChangeDetails& details) override
+    {
+        if (details.nonParameterStateChanged)
+            ++count;
+    }
+};
+
+} // namespace
+
 // Through the bundle, what a project saves beside its parameters survives what the host hands a
 // running instance: a preset without states keeps the instance's states; a newer build's states
 // element (version 2, with attributes and children this build does not know) is saved again
@@ -488,6 +506,8 @@ TEST(HostSavedStates, PresetsNewerElementsAndDefaultChunks)
     Host other;
     ASSERT_NE(other.plugin, nullptr);
     ASSERT_EQ(setComponentState(*fresh.plugin, componentState(*other.plugin)), Steinberg::kResultOk);
+    DirtyMarks marks;
+    fresh.plugin->addListener(&marks);
     PlugInView view(*fresh.plugin);
     ASSERT_TRUE(view.ready());
     ASSERT_TRUE(view.attach());
@@ -498,4 +518,7 @@ TEST(HostSavedStates, PresetsNewerElementsAndDefaultChunks)
     ASSERT_NE(generated, nullptr);
     EXPECT_NE(stateValues(*generated, 1), stateValues(*generated, 2))
         << "the first editor generated no states";
+    // The generation reached the host as a modified project (IComponentHandler2::setDirty).
+    EXPECT_GE(marks.count.load(), 1);
+    fresh.plugin->removeListener(&marks);
 }
