@@ -1,5 +1,6 @@
 # The editor: shell, control and layout tables, page logic, frame update, drawing and handlers.
 target_sources(Gyrelles PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/Accessibility.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Background.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ComboIdAttachment.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ControlTable.cpp
@@ -7,6 +8,7 @@ target_sources(Gyrelles PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/Layout.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LayoutTable.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PageLogic.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/TitledComboBox.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Visibility.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FrameUpdate.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Drawing.cpp

@@ -25,6 +25,7 @@ TolvaneProcessorEditor::TolvaneProcessorEditor(TolvaneProcessor& p, juce::AudioP
     bindControls();
     showParameterValues();
     installHandlers();
+    applyAccessibility();
     setSize(875, 500);
     page_Visibility();
     startTimerHz(34);

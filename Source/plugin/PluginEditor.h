@@ -7,6 +7,7 @@
 #include "editor/DisplayComponents.h"
 #include "editor/EditorState.h"
 #include "editor/ParallelCopies.h"
+#include "editor/TitledComboBox.h"
 #include "instance/ViewModel.h"
 
 #include <array>
@@ -69,6 +70,8 @@ public:
     juce::Component& control(int index);
     // Whether the control of row `index` is bound to a parameter.
     bool isBound(int index) const;
+    // What a screen reader announces for the control of row `index` (editor/Accessibility.cpp).
+    juce::String accessibleTitle(int index) const;
 
     // Change handlers, installed by the layout pass (editor/HandlerHooks.cpp). One per family; the
     // argument is the member's number.
@@ -178,7 +181,7 @@ private:
     };
     struct ComboSlot
     {
-        juce::ComboBox control;
+        gyrelles::editor::TitledComboBox control;
         std::unique_ptr<gyrelles::editor::ComboIdAttachment> attachment;
     };
     struct SliderSlot
@@ -202,6 +205,7 @@ private:
     void applyLooks(bool constructorLooks);
     void placeControls();
     void applyInitialStates();
+    void applyAccessibility();
     // The editor-only controls as the instance's last editor left them (silently), and back.
     void restoreEditorControls();
     void keepEditorControls();
