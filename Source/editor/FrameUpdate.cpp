@@ -163,7 +163,7 @@ void TolvaneProcessorEditor::frameUpdate()
     updatePage5();
 
     ++st.frames;
-    repaint();
+    markChangedRegions();
 }
 
 // The viewer length: the loop length of the active rhythms, published to the engine while
