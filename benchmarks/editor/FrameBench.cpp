@@ -86,6 +86,7 @@ int main()
         editor->frameUpdate();
         editor->toggle(gyrelles::editor::Ctl::PageToggle, page)
             .setToggleState(true, juce::sendNotificationSync);
+        processor.clockMasterCell = 5.0f; // where the stopped transport stands
         for (int i = 0; i < 4; ++i)
             editor->timerTick();
         // Two seconds of frames (34 Hz), the clock still, then moving.
