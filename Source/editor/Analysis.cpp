@@ -445,7 +445,6 @@ void TolvaneProcessorEditor::viewerChanged()
     // comparison when nothing changed, rather than shown as unverified until the next rhythm change.
     findPitchSequence();
     LowestCommonMultiple();
-    repaint();
 }
 
 void TolvaneProcessorEditor::checkCroppedView_1()

@@ -4,6 +4,7 @@
 #include "editor/Background.h"
 #include "plugin/PluginEditor.h"
 
+#include <algorithm>
 #include <vector>
 
 using namespace gyrelles::editor;
@@ -205,7 +206,144 @@ void drawGrid(juce::Graphics& g, const GridModel& grid)
         }
 }
 
+// The pixels a disc drawn by disc() may touch, with a pixel of anti-aliasing around it.
+juce::Rectangle<int> discBounds(float cx, float cy, int diameter)
+{
+    const auto d = static_cast<float>(diameter);
+    const auto half = static_cast<float>(diameter / 2);
+    return juce::Rectangle<float>(cx - half, cy - half, d, d).getSmallestIntegerContainer().expanded(1);
+}
+
+juce::Rectangle<int> indicatorBounds(const PadModel& pad)
+{
+    return discBounds(pad.currentX_i, pad.currentY_i, pad.radi[3]);
+}
+
+// Everything drawPad() draws: the corner rings (the largest is the outer one), the triangle
+// between their centres and the indicator.
+juce::Rectangle<int> padBounds(const PadModel& pad)
+{
+    const auto outer = *std::max_element(pad.radi.begin(), pad.radi.end());
+    return discBounds(pad.T1_x1, pad.T1_y1, outer)
+        .getUnion(discBounds(pad.T1_x2, pad.T1_y2, outer))
+        .getUnion(discBounds(pad.T1_x3, pad.T1_y3, outer))
+        .getUnion(indicatorBounds(pad));
+}
+
+bool sameGeometry(const PadModel& a, const PadModel& b)
+{
+    return a.centreX == b.centreX && a.centreY == b.centreY && a.radi == b.radi && a.T1_x1 == b.T1_x1 &&
+           a.T1_y1 == b.T1_y1 && a.T1_x2 == b.T1_x2 && a.T1_y2 == b.T1_y2 && a.T1_x3 == b.T1_x3 &&
+           a.T1_y3 == b.T1_y3 && a.Button_Armed == b.Button_Armed;
+}
+
+void markPad(juce::RectangleList<int>& dirty, const PadModel& was, const PadModel& now)
+{
+    if (!sameGeometry(was, now))
+    {
+        dirty.add(padBounds(was));
+        dirty.add(padBounds(now));
+    }
+    else if (was.currentX_i != now.currentX_i || was.currentY_i != now.currentY_i ||
+             was.Hitted_1 != now.Hitted_1)
+    {
+        dirty.add(indicatorBounds(was));
+        dirty.add(indicatorBounds(now));
+    }
+}
+
+juce::Rectangle<int> viewerCellBounds(const ViewerModel& viewer, std::size_t row, int j)
+{
+    const auto [y, h] = kViewerRowPlaces[row];
+    return {61 + j * viewer.cellWidth, y, viewer.cellWidth - 1, h};
+}
+
+juce::Rectangle<int> viewerBounds(const ViewerModel& viewer)
+{
+    return viewerCellBounds(viewer, 0, 0)
+        .getUnion(viewerCellBounds(viewer, kViewerRows - 1, viewer.cells - 1));
+}
+
+// `drawn`: whether the viewer is drawn at all on the frame of `viewer`.
+void markViewer(juce::RectangleList<int>& dirty, bool wasDrawn, const ViewerModel& was, bool nowDrawn,
+                const ViewerModel& now)
+{
+    if (!wasDrawn && !nowDrawn)
+        return;
+    if (wasDrawn != nowDrawn || was.cells != now.cells || was.cellWidth != now.cellWidth)
+    {
+        if (wasDrawn)
+            dirty.add(viewerBounds(was));
+        if (nowDrawn)
+            dirty.add(viewerBounds(now));
+        return;
+    }
+    for (std::size_t row = 0; row < kViewerRows; ++row)
+        for (int j = 0; j < now.cells; ++j)
+            if (was.colour[row][static_cast<std::size_t>(j)] != now.colour[row][static_cast<std::size_t>(j)])
+                dirty.add(viewerCellBounds(now, row, j));
+}
+
+void markGrid(juce::RectangleList<int>& dirty, const GridModel& was, const GridModel& now)
+{
+    for (int r = 2; r < kGridRows; ++r)
+        for (int c = 1; c < r; ++c)
+        {
+            const auto& a = was.cell[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
+            const auto& b = now.cell[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
+            if (a.fill != b.fill || a.outline != b.outline)
+                dirty.add({264 + 10 * c, 77 + 10 * r, 15, 14}); // the outline, around the fill
+        }
+}
+
 } // namespace
+
+void TolvaneProcessorEditor::markChangedRegions()
+{
+    auto& last = st.drawnFrame;
+    const int page = st.pages.current();
+    std::array<bool, 3> auxRowsOn{}, octaveViewsOn{};
+    for (int i = 0; i < 3; ++i)
+    {
+        auxRowsOn[static_cast<std::size_t>(i)] = toggle(Ctl::AuxSelector, i).getToggleState();
+        octaveViewsOn[static_cast<std::size_t>(i)] = toggle(Ctl::OctaveSelector, i).getToggleState();
+    }
+
+    juce::RectangleList<int> dirty;
+    const bool whole = !last.valid || last.page != page || last.width != getWidth() ||
+                       last.height != getHeight() ||
+                       (page == 2 && (last.auxRowsOn != auxRowsOn || last.octaveViewsOn != octaveViewsOn));
+    if (whole)
+        dirty.add(getLocalBounds());
+    else
+    {
+        if (page == 3)
+            markViewer(dirty, last.viewer.drawn, last.viewer, st.viewer.drawn, st.viewer);
+        if (page == 0)
+            markPad(dirty, last.pad, st.pad);
+        if (page == 5)
+            markGrid(dirty, last.grid, st.grid);
+    }
+
+    last.valid = true;
+    last.page = page;
+    last.width = getWidth();
+    last.height = getHeight();
+    last.auxRowsOn = auxRowsOn;
+    last.octaveViewsOn = octaveViewsOn;
+    last.viewer = st.viewer;
+    last.pad = st.pad;
+    last.grid = st.grid;
+
+    dirty.clipTo(getLocalBounds());
+    last.lastMarked.clear();
+    for (const auto& area : dirty)
+    {
+        last.lastMarked.push_back({area.getX(), area.getY(), area.getWidth(), area.getHeight()});
+        repaint(area);
+        last.markedArea += static_cast<std::int64_t>(area.getWidth()) * area.getHeight();
+    }
+}
 
 void TolvaneProcessorEditor::paint(juce::Graphics& g)
 {

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace gyrelles::editor
 {
@@ -115,6 +116,25 @@ struct GridModel
     std::array<std::array<GridCell, kGridRows>, kGridRows> cell{};
 };
 
+// What paint() last drew from, kept per editor so that a frame marks only the regions whose
+// content changed (Drawing.cpp); the rest of the window is fixed for a page and a size.
+struct DrawnFrame
+{
+    bool valid = false; // nothing drawn yet: the whole window is marked
+    int page = -1;
+    int width = 0;
+    int height = 0;
+    std::array<bool, 3> auxRowsOn{};
+    std::array<bool, 3> octaveViewsOn{};
+    ViewerModel viewer;
+    PadModel pad;
+    GridModel grid;
+    // Pixels marked for repainting by this editor's frames and pad gestures, over its lifetime, and
+    // the regions (x, y, width, height) the last marking asked for.
+    std::int64_t markedArea = 0;
+    std::vector<std::array<int, 4>> lastMarked;
+};
+
 // Everything the frame update leaves for drawing and for the next frame.
 struct EditorState
 {
@@ -171,6 +191,7 @@ struct EditorState
     GridModel grid;
     std::array<std::string, 3> viewerTexts{};
     int frames = 0; // frame updates run by this editor
+    DrawnFrame drawnFrame;
 };
 
 } // namespace gyrelles::editor

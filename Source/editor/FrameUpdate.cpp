@@ -6,6 +6,7 @@
 #include "analysis/CycleLength.h"
 #include "analysis/ViewRules.h"
 #include "editor/Analysis.h"
+#include "editor/LabelText.h"
 #include "editor/MorphPad.h"
 #include "editor/PageLogic.h"
 #include "engine/ParameterTable.h"
@@ -53,8 +54,7 @@ void TolvaneProcessorEditor::frameUpdate()
     st.internalBPM = truncated(owner.bpmCell.load(std::memory_order_relaxed));
     const int counter = combo(Ctl::SubSets).getSelectedId() < 6 ? instance.Loop_Master_Counter
                                                                 : instance.Local_Loop_Counter_2;
-    label(Ctl::LoopMasterLabel)
-        .setText("Loop Master [" + juce::String(counter) + "]", juce::dontSendNotification);
+    showText(label(Ctl::LoopMasterLabel), "Loop Master [" + juce::String(counter) + "]");
     updateViewerLength();
 
     // 4: the first frame of this editor, or the page switch.
@@ -163,7 +163,7 @@ void TolvaneProcessorEditor::frameUpdate()
     updatePage5();
 
     ++st.frames;
-    repaint();
+    markChangedRegions();
 }
 
 // The viewer length: the loop length of the active rhythms, published to the engine while
@@ -248,10 +248,10 @@ void TolvaneProcessorEditor::showDerived()
     auto& model = view();
     const auto& r = model.readouts(port, truncated(slider(Ctl::SubsetVarianceSlider).getValue()));
     for (int bar = 0; bar < gyrelles::ViewModel::kBars; ++bar)
-        label(Ctl::BarReadout, bar).setText(r.bar[static_cast<std::size_t>(bar)], juce::dontSendNotification);
-    label(Ctl::PivotOctaveReadout).setText(r.pivotOctave, juce::dontSendNotification);
-    label(Ctl::SwingReadout).setText(r.swing, juce::dontSendNotification);
-    label(Ctl::SubsetVarianceLabel).setText(r.subsetVariance, juce::dontSendNotification);
+        showText(label(Ctl::BarReadout, bar), r.bar[static_cast<std::size_t>(bar)]);
+    showText(label(Ctl::PivotOctaveReadout), r.pivotOctave);
+    showText(label(Ctl::SwingReadout), r.swing);
+    showText(label(Ctl::SubsetVarianceLabel), r.subsetVariance);
     for (int n = 1; n <= 4; ++n)
         label(Ctl::SequencerCaption, n)
             .setColour(juce::Label::textColourId, gyrelles::ViewModel::sequencerActive(port, n)
@@ -431,8 +431,7 @@ void TolvaneProcessorEditor::updateViewer()
     else
         st.viewerTexts[1] = st.viewerTexts[2] = "\t";
     for (int i = 0; i < 3; ++i)
-        label(Ctl::ViewerText, i + 1)
-            .setText(st.viewerTexts[static_cast<std::size_t>(i)], juce::dontSendNotification);
+        showText(label(Ctl::ViewerText, i + 1), st.viewerTexts[static_cast<std::size_t>(i)]);
 }
 
 // The morph pad on page 0: an indicator reset onto a corner, and the end of an instance's first
@@ -470,11 +469,11 @@ void TolvaneProcessorEditor::updatePage5()
             deferred.Do_Update_Page_5 = false;
         }
         updateGrid();
-        label(Ctl::SequencerCaption, 1).setText("Primary Rhythm", juce::dontSendNotification);
+        showText(label(Ctl::SequencerCaption, 1), "Primary Rhythm");
     }
     else
     {
-        label(Ctl::SequencerCaption, 1).setText("Sequencer I", juce::dontSendNotification);
+        showText(label(Ctl::SequencerCaption, 1), "Sequencer I");
         deferred.Do_Update_Page_5 = true;
     }
 }

@@ -3,6 +3,7 @@
 
 #include "analysis/NoteNaming.h"
 #include "analysis/RealNote.h"
+#include "editor/LabelText.h"
 #include "engine/ParameterTable.h"
 #include "plugin/PluginEditor.h"
 
@@ -170,8 +171,8 @@ void TolvaneProcessorEditor::realiseSequencer()
     for (int n = 1; n <= analysis::PitchStepCount; ++n)
     {
         const auto i = static_cast<std::size_t>(n);
-        label(Ctl::NoteNameLabel, n).setText(texts.name[i], juce::dontSendNotification);
-        label(Ctl::OctaveNumberLabel, n).setText(texts.octave[i], juce::dontSendNotification);
+        showText(label(Ctl::NoteNameLabel, n), texts.name[i]);
+        showText(label(Ctl::OctaveNumberLabel, n), texts.octave[i]);
     }
     if (realNotes && st.FixThisSequence)
     {

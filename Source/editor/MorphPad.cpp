@@ -175,7 +175,7 @@ void padMouseDown(TolvaneProcessorEditor& e, juce::Point<int> position)
     if (pad.Hitted_1)
         e.processor().morphDriver().holdGesture(MorphDriver::Holder::Drag, true);
     updatePadModel(e);
-    e.repaint();
+    e.markChangedRegions();
 }
 
 // A grabbed indicator follows the mouse through the morph parameters.
@@ -191,7 +191,7 @@ void padMouseDrag(TolvaneProcessorEditor& e, juce::Point<int> position)
         morphOf(e).moveTo(slider.x, slider.y, batch);
     }
     updatePadModel(e);
-    e.repaint();
+    e.markChangedRegions();
 }
 
 // A grabbed indicator is let go where the mouse is; a release on a load disc puts the indicator on
@@ -220,7 +220,7 @@ void padMouseUp(TolvaneProcessorEditor& e, juce::Point<int> position)
     pad.Hitted_1 = false;
     driver.holdGesture(MorphDriver::Holder::Drag, false);
     updatePadModel(e);
-    e.repaint();
+    e.markChangedRegions();
 }
 
 void releasePad(TolvaneProcessorEditor& e)

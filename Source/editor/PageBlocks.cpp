@@ -6,6 +6,7 @@
 #include "analysis/VectorGridColours.h"
 #include "editor/AnalysisModel.h"
 #include "editor/Background.h"
+#include "editor/LabelText.h"
 #include "plugin/PluginEditor.h"
 
 using namespace gyrelles::editor;
@@ -96,7 +97,7 @@ void TolvaneProcessorEditor::pageBlocks()
         for (const auto& c : kSettingCaptions)
         {
             auto& caption = label(c.family, c.number);
-            caption.setText(page == 0 ? c.shortText : c.longText, juce::dontSendNotification);
+            showText(caption, page == 0 ? c.shortText : c.longText);
             caption.setBounds(page == 0 ? c.page0 : juce::Rectangle<int>(275, c.page1Y, 200, 20));
         }
         for (const auto& c : kFurtherSettings)

@@ -241,8 +241,6 @@ void TolvaneProcessorEditor::page_Visibility()
     const bool octaveNumbers = st.pages.shows(2) && !toggle(Ctl::InputMode, Mode::AddCC).getToggleState();
     for (int n = 1; n <= 21; ++n)
         label(Ctl::OctaveNumberLabel, n).setVisible(octaveNumbers);
-
-    repaint();
 }
 
 void TolvaneProcessorEditor::changeAUXView(int row)

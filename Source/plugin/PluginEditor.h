@@ -39,6 +39,9 @@ public:
 
     // One frame: the ordered deferred work of the frame cycle, then a repaint (FrameUpdate.cpp).
     void frameUpdate();
+    // Marks for repainting the regions whose drawn content differs from what was last marked: the
+    // whole window on the first frame, a page switch or a resize (Drawing.cpp).
+    void markChangedRegions();
     // The per-tick part of the timer: display cells read, live checks requested, then a frame.
     void timerTick();
     gyrelles::editor::EditorState& state() { return st; }
