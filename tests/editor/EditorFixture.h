@@ -36,6 +36,15 @@ protected:
     // Delivers pending asynchronous notifications (the first selections of the combo boxes).
     static void pump() { juce::MessageManager::getInstance()->runDispatchLoopUntil(10); }
 
+    // Until the instance's morph thread has followed the morph parameters (it looks every 15 ms),
+    // running the messages meanwhile; at most two seconds.
+    void waitForMorph()
+    {
+        const auto until = juce::Time::getMillisecondCounter() + 2000;
+        while (!processor->morphDriver().followed() && juce::Time::getMillisecondCounter() < until)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil(1);
+    }
+
     // One frame: the frame update a timer tick runs, then the drawing.
     void frame()
     {

@@ -188,7 +188,7 @@ TEST_F(MorphEditorTest, SlidersAndAutomationMorph)
 
     close();
     setPlain(*processor, "Sequencer_Morph_Y", 50.1f); // (438, 201): Aa 50
-    pump();
+    waitForMorph();
     EXPECT_EQ(plain(*processor, "midiControl3"), 2000.0f);
     open();
     frame();
@@ -220,7 +220,7 @@ TEST_F(MorphEditorTest, OpeningAndRecallingNeverMorph)
 
     setPlain(*processor, "Sequencer_Morph_X", 50);
     setPlain(*processor, "Sequencer_Morph_Y", 50);
-    pump();
+    waitForMorph();
     frame();
     EXPECT_NE(parameterValues(*processor), before); // a move morphs
     processor->setStateInformation(project.getData(), static_cast<int>(project.getSize()));
@@ -280,7 +280,7 @@ TEST_F(MorphEditorTest, AnimationMovesOnTheTimer)
     EXPECT_EQ(editor->label(Ctl::AnimationSpeedLabel).getText(), "34 cycles per second");
     setPlain(*processor, "Sequencer_Morph_X", 50);
     setPlain(*processor, "Sequencer_Morph_Y", 0);
-    pump();
+    waitForMorph();
     HostLog log;
     processor->addListener(&log);
     editor->toggle(Ctl::Animation).setToggleState(true, juce::sendNotificationSync);
@@ -319,7 +319,7 @@ TEST_F(MorphEditorTest, MorphTogglesBelongToTheInstance)
 
     const auto before = parameterValues(*processor);
     setPlain(*processor, "Sequencer_Morph_Y", 40);
-    pump();
+    waitForMorph();
     frame();
     const auto after = parameterValues(*processor);
     for (std::size_t i = 0; i < before.size(); ++i)
@@ -352,7 +352,7 @@ TEST_F(MorphEditorTest, PadModelFollowsTheInstance)
     EXPECT_EQ(pad.currentY_i, g.T1_y1);
     setPlain(*processor, "Sequencer_Morph_Y", 49);
     setPlain(*processor, "Sequencer_Morph_Y", 50.1f);
-    pump();
+    waitForMorph();
     frame();
     EXPECT_EQ(pad.currentX_i, 438.0f);
     EXPECT_EQ(pad.currentY_i, 201.0f);
