@@ -220,6 +220,18 @@ void writeInstanceStates(juce::XmlElement& root, const InstanceState& instance, 
 
 // One pass over the root's children: a chunk of any size the text check accepts is read in time
 // linear in its length.
+//
+// An element with text inside is not kept: no build writes text there, and JUCE's single-line XML
+// writer, which the saved chunk uses, writes a null line break (a crash) for an element with children
+// that follows a text node.
+static bool holdsText(const juce::XmlElement& e)
+{
+    for (const auto* child : e.getChildIterator())
+        if (child->isTextElement() || holdsText(*child))
+            return true;
+    return false;
+}
+
 ChunkStates findInstanceStates(const juce::XmlElement& root)
 {
     ChunkStates chunk;
@@ -234,7 +246,7 @@ ChunkStates findInstanceStates(const juce::XmlElement& root)
         return chunk;
     chunk.present = true;
     chunk.readable = readInstanceStates(*found);
-    if (!chunk.readable || holdsUnknown(*found))
+    if ((!chunk.readable || holdsUnknown(*found)) && !holdsText(*found))
         chunk.kept = std::make_unique<juce::XmlElement>(*found);
     return chunk;
 }
