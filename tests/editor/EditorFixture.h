@@ -45,6 +45,16 @@ protected:
             juce::MessageManager::getInstance()->runDispatchLoopUntil(1);
     }
 
+    // A mouse event at (x, y) of the editor, as its mouse handlers receive it.
+    juce::MouseEvent mouseAt(float x, float y)
+    {
+        const juce::Point<float> p(x, y);
+        const auto now = juce::Time::getCurrentTime();
+        return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), p, juce::ModifierKeys(),
+                                juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f, editor.get(),
+                                editor.get(), now, p, now, 1, false);
+    }
+
     // One frame: the frame update a timer tick runs, then the drawing.
     void frame()
     {

@@ -68,14 +68,6 @@ struct HostLog : juce::AudioProcessorListener
 class MorphEditorTest : public EditorFixture
 {
 protected:
-    juce::MouseEvent mouseAt(float x, float y)
-    {
-        const juce::Point<float> p(x, y);
-        const auto now = juce::Time::getCurrentTime();
-        return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), p, juce::ModifierKeys(),
-                                juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f, editor.get(),
-                                editor.get(), now, p, now, 1, false);
-    }
     void click(float x, float y)
     {
         editor->mouseDown(mouseAt(x, y));

@@ -7,6 +7,7 @@
 // block, are on channel 1, have data bytes below 128, are notes (note-offs without velocity) or
 // controller messages, and end no note they did not start; a stopped block leaves no note
 // sounding. A broken promise aborts with a message.
+#include "FuzzBytes.h"
 #include "support/EngineHarness.h"
 
 #include <algorithm>
@@ -21,20 +22,7 @@ using namespace gyrelles::testing;
 namespace
 {
 
-// Reads the input front to back; past its end every value is 0.
-class Bytes
-{
-public:
-    Bytes(const std::uint8_t* d, std::size_t n) : data(d), size(n) {}
-    bool more() const { return at < size; }
-    unsigned byte() { return at < size ? data[at++] : 0u; }
-    unsigned u16() { return byte() | (byte() << 8); }
-    unsigned u32() { return u16() | (u16() << 16); }
-
-private:
-    const std::uint8_t* data;
-    std::size_t size, at = 0;
-};
+using gyrelles::fuzz::Bytes;
 
 [[noreturn]] void fail(const char* what, int block)
 {

@@ -17,21 +17,12 @@
 #include <thread>
 #include <vector>
 
+#include "FuzzBytes.h"
+
 namespace
 {
 
-class Bytes
-{
-public:
-    Bytes(const std::uint8_t* d, std::size_t n) : data(d), size(n) {}
-    bool more() const { return at < size; }
-    unsigned byte() { return at < size ? data[at++] : 0u; }
-    unsigned u16() { return byte() | (byte() << 8); }
-
-private:
-    const std::uint8_t* data;
-    std::size_t size, at = 0;
-};
+using gyrelles::fuzz::Bytes;
 
 [[noreturn]] void fail(const char* what, int block)
 {
