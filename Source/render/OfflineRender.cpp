@@ -9,6 +9,7 @@ BlockRender::BlockRender(juce::AudioProcessor& p, const RenderSettings& s) : pro
 {
     processor.setPlayHead(&playHead);
     processor.enableAllBuses();
+    processor.setRateAndBufferSizeDetails(settings.sampleRate, settings.blockSize); // as a host does
     processor.prepareToPlay(settings.sampleRate, settings.blockSize);
     audio.setSize(juce::jmax(2, processor.getTotalNumOutputChannels()), settings.blockSize);
     playHead.info.setBpm(settings.bpm);
