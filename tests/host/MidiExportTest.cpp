@@ -8,6 +8,32 @@
 
 #include <gtest/gtest.h>
 
+namespace
+{
+
+juce::MemoryBlock renderToolFile(const juce::StringArray& options)
+{
+    const auto file =
+        juce::File::getSpecialLocation(juce::File::tempDirectory).getChildFile("gyrelles-export-tool.mid");
+    file.deleteFile();
+    juce::StringArray command{GYRELLES_RENDER_TOOL, "--plugin", GYRELLES_BUNDLE, "--out",
+                              file.getFullPathName()};
+    command.addArray(options);
+    juce::ChildProcess tool;
+    EXPECT_TRUE(tool.start(command));
+    const auto output = tool.readAllProcessOutput();
+    EXPECT_TRUE(tool.waitForProcessToFinish(60000));
+    EXPECT_EQ(tool.getExitCode(), 0u) << output;
+    juce::MemoryBlock bytes;
+    file.loadFileAsData(bytes);
+    file.deleteFile();
+    return bytes;
+}
+
+} // namespace
+
+// The host's tempo and time signature as a play head gave them, and the bars of the export, for a
+// setting of its own; the tool is given the same on its command line.
 TEST(MidiExport, EqualsTheRenderToolsFile)
 {
     const struct
@@ -16,32 +42,34 @@ TEST(MidiExport, EqualsTheRenderToolsFile)
         float value;
     } setting[] = {
         {"midiSwing", 20.0f}, {"EuclideanSteps_1", 7.0f}, {"EuclideanBeats_1", 5.0f}, {"midiControl8", 0.0f}};
-    gyrelles::testing::PluginRig rig(512);
-    const auto file =
-        juce::File::getSpecialLocation(juce::File::tempDirectory).getChildFile("gyrelles-export-tool.mid");
-    juce::StringArray command{
-        GYRELLES_RENDER_TOOL,  "--plugin", GYRELLES_BUNDLE, "--bars", "8", "--tempo", "97", "--out",
-        file.getFullPathName()};
-    for (const auto& s : setting)
+    const struct
     {
-        gyrelles::testing::setPlain(rig.p, s.id, s.value);
-        command.addArray(juce::StringArray{"--set", juce::String(s.id) + "=" + juce::String(s.value)});
-    }
-    rig.bpm = 97.0;
-    rig.block(0.0, true, 512); // the host's tempo, which the export takes
-    juce::MemoryBlock chunk;
-    rig.p.getStateInformation(chunk);
-    const auto exported = gyrelles::editor::renderExport(chunk, gyrelles::editor::exportSettings(rig.p, 8));
+        double bpm;
+        int numerator, denominator, bars;
+    } cases[] = {{97.0, 4, 4, 8}, {133.0, 3, 4, 5}, {120.0, 7, 8, 1}, {61.5, 4, 4, 64}};
+    for (const auto& c : cases)
+    {
+        gyrelles::testing::PluginRig rig(512);
+        juce::StringArray options{
+            "--bars",      juce::String(c.bars),
+            "--tempo",     juce::String(c.bpm),
+            "--signature", juce::String(c.numerator) + "/" + juce::String(c.denominator)};
+        for (const auto& s : setting)
+        {
+            gyrelles::testing::setPlain(rig.p, s.id, s.value);
+            options.addArray(juce::StringArray{"--set", juce::String(s.id) + "=" + juce::String(s.value)});
+        }
+        rig.bpm = c.bpm;
+        rig.playHead.info.setTimeSignature(juce::AudioPlayHead::TimeSignature{c.numerator, c.denominator});
+        rig.block(0.0, true, 512);
+        juce::MemoryBlock chunk;
+        rig.p.getStateInformation(chunk);
+        const auto exported =
+            gyrelles::editor::renderExport(chunk, gyrelles::editor::exportSettings(rig.p, c.bars));
 
-    file.deleteFile();
-    juce::ChildProcess tool;
-    ASSERT_TRUE(tool.start(command));
-    const auto output = tool.readAllProcessOutput();
-    ASSERT_TRUE(tool.waitForProcessToFinish(60000));
-    ASSERT_EQ(tool.getExitCode(), 0u) << output;
-    juce::MemoryBlock rendered;
-    ASSERT_TRUE(file.loadFileAsData(rendered));
-    EXPECT_GT(rendered.getSize(), 100u);
-    EXPECT_EQ(juce::MemoryBlock(exported.data(), exported.size()), rendered) << output;
-    file.deleteFile();
+        const auto rendered = renderToolFile(options);
+        EXPECT_GT(rendered.getSize(), 60u);
+        EXPECT_EQ(juce::MemoryBlock(exported.data(), exported.size()), rendered)
+            << options.joinIntoString(" ");
+    }
 }

@@ -39,6 +39,7 @@ struct Options
     juce::String plugin = GYRELLES_DEFAULT_BUNDLE;
     long bars = 4;
     double tempo = 120.0;
+    gyrelles::render::TimeSignature signature; // 4/4
     double rate = 48000.0;
     long block = 512;
     juce::String out = "gyrelles.mid";
@@ -59,8 +60,9 @@ void usage(std::FILE* to)
     std::fprintf(
         to,
         "usage: gyrelles_render [--plugin PATH] [--bars N] [--tempo BPM] [--rate HZ] [--block N]\n"
-        "                       [--set ID=VALUE ...] [--input IN.mid] [--out FILE.mid]\n"
+        "                       [--set ID=VALUE ...] [--input IN.mid] [--out FILE.mid] [--signature N/D]\n"
         "  --bars 1..%ld (4)   --tempo %g..%g (120)   --rate %g..%g (48000)   --block 1..%ld (512)\n"
+        "  --signature N/D: N from 1 to 64 beats of 1/D, D 1, 2, 4, 8 or 16 (4/4)\n"
         "  --set ID=VALUE: a parameter by its ID, a plain value inside its range (switches 0 or 1)\n",
         kMaxBars, kMinTempo, kMaxTempo, kMinRate, kMaxRate, kMaxBlock);
 }
@@ -116,6 +118,15 @@ std::optional<std::string> parse(int argc, char** argv, Options& o)
             if (!tempo || *tempo < kMinTempo || *tempo > kMaxTempo)
                 return bad("the tempo must be a number of BPM from 1 to 999");
             o.tempo = *tempo;
+        }
+        else if (arg == "--signature")
+        {
+            const auto numerator = wholeNumber(value.upToFirstOccurrenceOf("/", false, false));
+            const auto denominator = wholeNumber(value.fromFirstOccurrenceOf("/", false, false));
+            if (!value.containsChar('/') || !numerator || !denominator || *numerator < 1 || *numerator > 64 ||
+                *denominator < 1 || *denominator > 16 || !juce::isPowerOfTwo(*denominator))
+                return bad("the time signature must be N/D, N from 1 to 64, D 1, 2, 4, 8 or 16");
+            o.signature = {static_cast<int>(*numerator), static_cast<int>(*denominator)};
         }
         else if (arg == "--rate")
         {
@@ -351,7 +362,9 @@ private:
 class NoteTable
 {
 public:
-    explicit NoteTable(double samplesPerBeatIn) : samplesPerBeat(samplesPerBeatIn)
+    NoteTable(double samplesPerBeatIn, gyrelles::render::TimeSignature signature)
+        : samplesPerBeat(samplesPerBeatIn), sixteenthsPerBeat(16 / signature.denominator),
+          sixteenthsPerBar(signature.numerator * sixteenthsPerBeat)
     {
         std::printf("  %-9s %10s  %-5s %4s %7s %9s\n", "position", "sample", "note", "num", "vel", "length");
     }
@@ -393,8 +406,9 @@ private:
         const auto& n = pending.front();
         const double ppq = static_cast<double>(n.on) / samplesPerBeat;
         const auto sixteenth = static_cast<long long>(ppq * 4.0 + 1.0e-6);
-        const auto position = std::to_string(sixteenth / 16 + 1) + "." +
-                              std::to_string(sixteenth / 4 % 4 + 1) + "." + std::to_string(sixteenth % 4 + 1);
+        const auto position = std::to_string(sixteenth / sixteenthsPerBar + 1) + "." +
+                              std::to_string(sixteenth % sixteenthsPerBar / sixteenthsPerBeat + 1) + "." +
+                              std::to_string(sixteenth % sixteenthsPerBeat + 1);
         const juce::String name = juce::MidiMessage::getMidiNoteName(n.number, true, true, 4);
         std::printf("  %-9s %10lld  %-5s %4d %7d %9s\n", position.c_str(), static_cast<long long>(n.on),
                     name.toRawUTF8(), n.number, n.velocity,
@@ -404,6 +418,7 @@ private:
     }
 
     double samplesPerBeat;
+    long long sixteenthsPerBeat, sixteenthsPerBar;
     std::deque<Note> pending;
     size_t first = 0; // the number of notes printed so far
     std::map<int, std::deque<size_t>> open;
@@ -443,6 +458,7 @@ int runRender(int argc, char** argv)
     settings.blockSize = static_cast<int>(o.block);
     settings.bpm = o.tempo;
     settings.bars = o.bars;
+    settings.signature = o.signature;
     const double samplesPerBeat = settings.samplesPerBeat();
 
     // Incoming MIDI, at the render tempo: file ticks become quarter notes, then samples. The file is
@@ -510,7 +526,7 @@ int runRender(int argc, char** argv)
         return 1;
     }
     std::printf("\n");
-    NoteTable notes(samplesPerBeat);
+    NoteTable notes(samplesPerBeat, settings.signature);
     size_t dropped = 0, tooLong = 0;
     bool written = true;
 
@@ -550,8 +566,11 @@ int runRender(int argc, char** argv)
     plugin->releaseResources();
     const auto count = notes.finish();
 
-    std::printf("\n%ld bars at %g BPM, %g Hz, %ld-sample blocks: %zu notes\n", o.bars, o.tempo, o.rate,
-                o.block, count);
+    const auto inSignature = o.signature.isCommonTime() ? std::string()
+                                                        : " in " + std::to_string(o.signature.numerator) +
+                                                              "/" + std::to_string(o.signature.denominator);
+    std::printf("\n%ld bars%s at %g BPM, %g Hz, %ld-sample blocks: %zu notes\n", o.bars, inSignature.c_str(),
+                o.tempo, o.rate, o.block, count);
     if (dropped > 0)
         std::printf(
             "  %zu incoming events beyond %zu in one block were not passed (a VST3 host drops them)\n",
