@@ -153,9 +153,17 @@ TEST_F(MidiExportEditor, LeavesThePlayingInstanceAsItWas)
     juce::MidiBuffer midi;
     for (auto* p : {processor.get(), &twin})
     {
-        for (const auto& [id, value] :
-             {std::pair{"midiSwing", 20.0f}, {"EuclideanSteps_1", 7.0f}, {"EuclideanBeats_1", 5.0f}})
+        // A setting of its own, and the morph between the stored states away from the corners.
+        for (const auto& [id, value] : {std::pair{"midiSwing", 20.0f},
+                                        {"EuclideanSteps_1", 7.0f},
+                                        {"EuclideanBeats_1", 5.0f},
+                                        {"Sequencer_Morph_X", 20.0f},
+                                        {"Sequencer_Morph_Y", 70.0f}})
             setPlain(*p, id, value);
+        p->morphDriver().followNow();
+        const auto until = juce::Time::getMillisecondCounter() + 2000;
+        while (!p->morphDriver().followed() && juce::Time::getMillisecondCounter() < until)
+            juce::Thread::sleep(1);
         p->setPlayHead(&head);
         p->setRateAndBufferSizeDetails(48000.0, 512);
         p->prepareToPlay(48000.0, 512);
@@ -207,6 +215,13 @@ TEST_F(MidiExportEditor, LeavesThePlayingInstanceAsItWas)
     EXPECT_EQ(after, play(twin, block));
     processor->setPlayHead(nullptr);
     twin.setPlayHead(nullptr);
+
+    // The export's copy holds the playing instance's setting: its restore morphs nothing.
+    TolvaneProcessor copy;
+    copy.setStateInformation(chunk.getData(), static_cast<int>(chunk.getSize()));
+    EXPECT_TRUE(copy.morphDriver().followed());
+    for (int i = 0; i < processor->getParameters().size(); ++i)
+        EXPECT_EQ(copy.getParameters()[i]->getValue(), values[static_cast<size_t>(i)]) << i;
 
     // What was written is the export of the setting, which stayed as it was.
     juce::MemoryBlock written;
