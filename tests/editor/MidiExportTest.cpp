@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-using gyrelles::testing::plain;
 using gyrelles::testing::setPlain;
 
 namespace
