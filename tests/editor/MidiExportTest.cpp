@@ -60,8 +60,8 @@ TEST(MidiExport, DefaultsTo120BpmInFourFourWithoutAHost)
     EXPECT_GT(e.noteOns, 0);
 }
 
-// The host's play head at 97 BPM in 3/4, then one without tempo or signature: the last ones given
-// are used, and a bar is three quarter notes long.
+// The host's play head at 97 BPM in 3/4, then one without tempo or signature and one with absurd
+// ones: the last usable ones are used, and a bar is three quarter notes long.
 TEST(MidiExport, UsesTheHostsLastTempoAndTimeSignature)
 {
     gyrelles::testing::PluginRig rig(512);
@@ -69,6 +69,9 @@ TEST(MidiExport, UsesTheHostsLastTempoAndTimeSignature)
     rig.playHead.info.setTimeSignature(juce::AudioPlayHead::TimeSignature{3, 4});
     rig.block(0.0, true, 512);
     rig.playHead.info = {};
+    rig.p.processBlock(rig.audio, rig.midi);
+    rig.playHead.info.setBpm(0.0);
+    rig.playHead.info.setTimeSignature(juce::AudioPlayHead::TimeSignature{3, 5});
     rig.p.processBlock(rig.audio, rig.midi);
     const auto e = readExport(exportOf(rig.p, 4));
     EXPECT_NEAR(e.bpm, 97.0, 0.01);
