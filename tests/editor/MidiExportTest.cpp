@@ -4,6 +4,7 @@
 #include "editor/MidiExport.h"
 #include "EditorFixture.h"
 #include "support/PluginRig.h"
+#include "support/XErrors.h"
 
 #include <gtest/gtest.h>
 
@@ -237,6 +238,12 @@ TEST_F(MidiExportEditor, LeavesThePlayingInstanceAsItWas)
 // that a Ctrl-press on the background begins.
 TEST_F(MidiExportEditor, TheBackgroundMenuOffersBarCountsAndTheDrag)
 {
+    // A right click on the background opens the menu (a window of its own).
+    gyrelles::testing::ignoreXErrors();
+    editor->mouseDown(withMods(juce::ModifierKeys(juce::ModifierKeys::rightButtonModifier)));
+    pump();
+    EXPECT_TRUE(juce::PopupMenu::dismissAllActiveMenus());
+
     juce::PopupMenu menu;
     editor->midiExport().addTo(menu);
     juce::PopupMenu::MenuItemIterator items(menu);
