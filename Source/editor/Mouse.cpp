@@ -1,6 +1,7 @@
 // The editor's mouse: the morph pad on page 0 (editor/MorphPad.cpp), drawing pitches with a drag
 // on page 2, and picking a rhythm vector in the grid of page 5. Events use the editor's integer
-// positions.
+// positions. On any page a right click on the background opens its menu, and a drag with Ctrl held
+// drags exported MIDI out of the window (editor/MidiExport.cpp).
 
 #include "analysis/VectorGridColours.h"
 #include "editor/MorphPad.h"
@@ -39,8 +40,19 @@ void TolvaneProcessorEditor::mouseMove(const juce::MouseEvent& event)
     }
 }
 
+void TolvaneProcessorEditor::showBackgroundMenu()
+{
+    juce::PopupMenu menu;
+    exporter.addTo(menu);
+    menu.showMenuAsync(juce::PopupMenu::Options());
+}
+
 void TolvaneProcessorEditor::mouseDown(const juce::MouseEvent& event)
 {
+    if (event.mods.isPopupMenu())
+        return showBackgroundMenu();
+    if (exporter.mouseDown(event))
+        return;
     if (st.pages.shows(0))
         padMouseDown(*this, event.getPosition());
     if (st.pages.shows(5))
@@ -53,6 +65,8 @@ void TolvaneProcessorEditor::mouseDown(const juce::MouseEvent& event)
 
 void TolvaneProcessorEditor::mouseDrag(const juce::MouseEvent& event)
 {
+    if (exporter.mouseDrag(event) || event.mods.isPopupMenu())
+        return;
     if (st.pages.shows(0))
         padMouseDrag(*this, event.getPosition());
     if (st.pages.shows(2))
@@ -61,6 +75,8 @@ void TolvaneProcessorEditor::mouseDrag(const juce::MouseEvent& event)
 
 void TolvaneProcessorEditor::mouseUp(const juce::MouseEvent& event)
 {
+    if (exporter.mouseUp(event) || event.mods.isPopupMenu())
+        return;
     if (st.pages.shows(0))
         padMouseUp(*this, event.getPosition());
     if (st.pages.shows(5))

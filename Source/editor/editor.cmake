@@ -20,7 +20,8 @@ target_sources(Gyrelles PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/MorphPad.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Mouse.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Analysis.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/Pending.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/Pending.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/MidiExport.cpp)
 
 # The rhythm analysis reads the embedded rhythm-relation data set, so the plug-in carries it.
 target_link_libraries(Gyrelles PUBLIC gyrelles_dataset)

@@ -59,6 +59,10 @@ public:
     // morph pad set it, a rhythm randomisation leaves it at 4.
     int Randomisation_Level = 1;
 
+    // How many bars a MIDI export renders: the count last chosen in an editor of this instance.
+    // The message thread's; not saved, as it belongs to the next export, not to the sound.
+    int exportBars = 8;
+
     // What the editor shows, derived from the parameters, and what its work leaves that must
     // outlive it (instance/ViewModel.h).
     ViewModel view;

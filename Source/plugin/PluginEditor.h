@@ -6,6 +6,7 @@
 #include "editor/ControlTable.h"
 #include "editor/DisplayComponents.h"
 #include "editor/EditorState.h"
+#include "editor/MidiExport.h"
 #include "editor/ParallelCopies.h"
 #include "editor/TitledComboBox.h"
 #include "instance/ViewModel.h"
@@ -36,6 +37,10 @@ public:
     void paint(juce::Graphics&) override;
     void resized() override;
     void timerCallback() override;
+
+    // The right-click menu of the editor's background (editor/Mouse.cpp).
+    void showBackgroundMenu();
+    gyrelles::editor::MidiExport& midiExport() { return exporter; }
 
     // One frame: the ordered deferred work of the frame cycle, then a repaint (FrameUpdate.cpp).
     void frameUpdate();
@@ -237,6 +242,7 @@ private:
     std::array<ToggleSlot, gyrelles::editor::kNumToggles> toggles;
     // After the sliders: it listens to them from construction and stops before they go.
     gyrelles::editor::PitchSliderGestures pitchGestures{*this};
+    gyrelles::editor::MidiExport exporter{*this};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(TolvaneProcessorEditor)
 };

@@ -127,7 +127,14 @@ gyrelles::HostPosition TolvaneProcessor::readHost(int numSamples)
             {
                 host.hasTempo = true;
                 host.bpm = *bpm;
+                if (gyrelles::tempoUsable(*bpm))
+                    hostBpm.store(*bpm, std::memory_order_relaxed);
             }
+            if (const auto signature = position->getTimeSignature())
+                if (const gyrelles::render::TimeSignature s{signature->numerator, signature->denominator};
+                    s.isValid())
+                    hostSignature.store(static_cast<std::uint32_t>(s.numerator << 16 | s.denominator),
+                                        std::memory_order_relaxed);
             if (const auto ppq = position->getPpqPosition())
             {
                 host.hasPpq = true;
@@ -153,6 +160,12 @@ void TolvaneProcessor::processBlockBypassed(juce::AudioBuffer<float>& buffer, ju
     auto& out = *blockOutput;
     sequencer->bypassBlock(buffer.getNumSamples(), IncomingMidi(midi), out);
     midiOut.handOver(out, midi);
+}
+
+gyrelles::render::TimeSignature TolvaneProcessor::lastHostTimeSignature() const
+{
+    const auto packed = hostSignature.load(std::memory_order_relaxed);
+    return {static_cast<int>(packed >> 16), static_cast<int>(packed & 0xffff)};
 }
 
 void TolvaneProcessor::writeParameter(int index, float plainValue)

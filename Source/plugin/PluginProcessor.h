@@ -4,6 +4,7 @@
 
 #include <array>
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 
@@ -12,6 +13,7 @@
 #include "instance/InstanceState.h"
 #include "instance/MorphDriver.h"
 #include "plugin/MidiHandOver.h"
+#include "render/MidiFileWriter.h"
 
 // The plug-in's audio processor: a MIDI effect that follows the host transport and emits the
 // sequencer's notes. It owns the parameter state, the engine and the display cells the editor reads.
@@ -75,6 +77,11 @@ public:
     // Whether every parameter still holds its default value.
     bool parametersAtDefaults() const;
 
+    // The tempo and time signature the host gave last (120 BPM in 4/4 until it gives one), which a
+    // MIDI export of this setting renders at. Written by processBlock, read from any thread.
+    double lastHostBpm() const { return hostBpm.load(std::memory_order_relaxed); }
+    gyrelles::render::TimeSignature lastHostTimeSignature() const;
+
     // The engine, exposed for tests and tools that inspect its working fields.
     gyrelles::Sequencer& engine() { return *sequencer; }
 
@@ -88,6 +95,10 @@ private:
     std::unique_ptr<gyrelles::BlockOutput> blockOutput;
 
     gyrelles::HostPosition readHost(int numSamples);
+    std::atomic<double> hostBpm{120.0};
+    std::atomic<std::uint32_t> hostSignature{(4u << 16) | 4u}; // numerator, denominator
+    static_assert(std::atomic<double>::is_always_lock_free &&
+                  std::atomic<std::uint32_t>::is_always_lock_free);
     // The block's MIDI output goes to the host through buffers reserved off the audio thread.
     gyrelles::MidiHandOver midiOut;
     gyrelles::InstanceState instance;

@@ -108,6 +108,10 @@ TEST(RenderTool, BadCommandLinesAreRefused)
         "--set midiControl9=0.5",
         "--set noSuchId=1",
         "--set midiSwing",
+        "--signature 3/5",
+        "--signature 0/4",
+        "--signature 65/4",
+        "--signature 4",
         "--frobnicate 1",
         "--bars",
     };

@@ -9,6 +9,7 @@
 #include "engine/ParameterTable.h"
 #include "host/PluginHost.h"
 #include "render/MidiInput.h"
+#include "render/OfflineRender.h"
 
 #include <algorithm>
 #include <atomic>
@@ -16,6 +17,7 @@
 #include <charconv>
 #include <cmath>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <deque>
@@ -37,6 +39,7 @@ struct Options
     juce::String plugin = GYRELLES_DEFAULT_BUNDLE;
     long bars = 4;
     double tempo = 120.0;
+    gyrelles::render::TimeSignature signature; // 4/4
     double rate = 48000.0;
     long block = 512;
     juce::String out = "gyrelles.mid";
@@ -57,8 +60,9 @@ void usage(std::FILE* to)
     std::fprintf(
         to,
         "usage: gyrelles_render [--plugin PATH] [--bars N] [--tempo BPM] [--rate HZ] [--block N]\n"
-        "                       [--set ID=VALUE ...] [--input IN.mid] [--out FILE.mid]\n"
+        "                       [--set ID=VALUE ...] [--input IN.mid] [--out FILE.mid] [--signature N/D]\n"
         "  --bars 1..%ld (4)   --tempo %g..%g (120)   --rate %g..%g (48000)   --block 1..%ld (512)\n"
+        "  --signature N/D: N from 1 to 64 beats of 1/D, D 1, 2, 4, 8 or 16 (4/4)\n"
         "  --set ID=VALUE: a parameter by its ID, a plain value inside its range (switches 0 or 1)\n",
         kMaxBars, kMinTempo, kMaxTempo, kMinRate, kMaxRate, kMaxBlock);
 }
@@ -114,6 +118,15 @@ std::optional<std::string> parse(int argc, char** argv, Options& o)
             if (!tempo || *tempo < kMinTempo || *tempo > kMaxTempo)
                 return bad("the tempo must be a number of BPM from 1 to 999");
             o.tempo = *tempo;
+        }
+        else if (arg == "--signature")
+        {
+            const auto numerator = wholeNumber(value.upToFirstOccurrenceOf("/", false, false));
+            const auto denominator = wholeNumber(value.fromFirstOccurrenceOf("/", false, false));
+            if (!value.containsChar('/') || !numerator || !denominator || *numerator < 1 || *numerator > 64 ||
+                *denominator < 1 || *denominator > 16 || !juce::isPowerOfTwo(*denominator))
+                return bad("the time signature must be N/D, N from 1 to 64, D 1, 2, 4, 8 or 16");
+            o.signature = {static_cast<int>(*numerator), static_cast<int>(*denominator)};
         }
         else if (arg == "--rate")
         {
@@ -195,7 +208,7 @@ private:
 // link is followed: its target is written and the link stays; a file that exists keeps its
 // permissions. A target that exists and is not a regular file (a directory, a device), or that is
 // the input file, is refused.
-class OutputFile
+class OutputFile : public gyrelles::render::ByteSink
 {
 public:
     bool open(const juce::File& target, const std::optional<std::pair<dev_t, ino_t>>& input,
@@ -257,7 +270,7 @@ public:
         return true;
     }
 
-    bool write(const void* data, size_t size, std::string& error)
+    bool write(const void* data, size_t size, std::string& error) override
     {
         const auto* bytes = static_cast<const char*>(data);
         while (size > 0)
@@ -273,7 +286,7 @@ public:
         return true;
     }
 
-    bool writeAt(off_t offset, const void* data, size_t size, std::string& error)
+    bool writeAt(std::int64_t offset, const void* data, size_t size, std::string& error) override
     {
         if (::pwrite(fd, data, size, offset) != static_cast<ssize_t>(size))
             return fail("cannot write " + temporary, error);
@@ -344,97 +357,14 @@ private:
     int fd = -1;
 };
 
-// A Standard MIDI File (format 1, one track, 960 ticks per quarter note) written as events come;
-// the track's length is filled in at the end.
-class MidiFileWriter
-{
-public:
-    static constexpr int kTicksPerQuarter = 960;
-
-    explicit MidiFileWriter(OutputFile& f) : file(f) {}
-
-    bool begin(double bpm, std::string& error)
-    {
-        const unsigned char header[] = {
-            'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1, 0, 1, kTicksPerQuarter >> 8, kTicksPerQuarter & 0xff,
-            'M', 'T', 'r', 'k', 0, 0, 0, 0};
-        if (!file.write(header, sizeof(header), error))
-            return false;
-        const auto micros = static_cast<int>(std::lround(60000000.0 / bpm));
-        const unsigned char tempo[] = {0xff,
-                                       0x51,
-                                       3,
-                                       static_cast<unsigned char>(micros >> 16),
-                                       static_cast<unsigned char>(micros >> 8),
-                                       static_cast<unsigned char>(micros)};
-        return add(0, tempo, sizeof(tempo), error);
-    }
-
-    // A MIDI message as the plug-in sent it: channel messages as they are, SysEx with its length
-    // (as the file format has it); anything else has no place in a track and is left out.
-    bool addMessage(juce::int64 tick, const juce::uint8* data, int size, std::string& error)
-    {
-        if (size >= 1 && data[0] >= 0x80 && data[0] < 0xf0)
-            return add(tick, data, static_cast<size_t>(size), error);
-        if (size < 2 || data[0] != 0xf0)
-            return true;
-        std::vector<unsigned char> event{0xf0};
-        appendVariableLength(event, static_cast<juce::uint32>(size - 1));
-        event.insert(event.end(), data + 1, data + size);
-        return add(tick, event.data(), event.size(), error);
-    }
-
-    bool add(juce::int64 tick, const void* data, size_t size, std::string& error)
-    {
-        appendVariableLength(buffer, static_cast<juce::uint32>(std::max<juce::int64>(0, tick - lastTick)));
-        lastTick = std::max(lastTick, tick);
-        const auto* bytes = static_cast<const unsigned char*>(data);
-        buffer.insert(buffer.end(), bytes, bytes + size);
-        return buffer.size() < 65536 || flush(error);
-    }
-
-    bool end(std::string& error)
-    {
-        const unsigned char endOfTrack[] = {0xff, 0x2f, 0};
-        if (!add(lastTick, endOfTrack, sizeof(endOfTrack), error) || !flush(error))
-            return false;
-        const unsigned char length[] = {
-            static_cast<unsigned char>(trackBytes >> 24), static_cast<unsigned char>(trackBytes >> 16),
-            static_cast<unsigned char>(trackBytes >> 8), static_cast<unsigned char>(trackBytes)};
-        return file.writeAt(18, length, sizeof(length), error);
-    }
-
-private:
-    static void appendVariableLength(std::vector<unsigned char>& to, juce::uint32 value)
-    {
-        unsigned char bytes[5];
-        int n = 0;
-        for (auto rest = value; n == 0 || rest > 0; rest >>= 7)
-            bytes[n++] = static_cast<unsigned char>(rest & 0x7f);
-        for (int k = n - 1; k >= 0; --k)
-            to.push_back(static_cast<unsigned char>(bytes[k] | (k > 0 ? 0x80 : 0)));
-    }
-
-    bool flush(std::string& error)
-    {
-        trackBytes += static_cast<juce::uint32>(buffer.size());
-        const bool ok = file.write(buffer.data(), buffer.size(), error);
-        buffer.clear();
-        return ok;
-    }
-
-    OutputFile& file;
-    std::vector<unsigned char> buffer;
-    juce::int64 lastTick = 0;
-    juce::uint32 trackBytes = 0;
-};
-
 // The printed note table, in onset order: a note is printed once it and every earlier note have
 // ended, so only the notes still sounding (and those waiting behind them) are kept.
 class NoteTable
 {
 public:
-    explicit NoteTable(double samplesPerBeatIn) : samplesPerBeat(samplesPerBeatIn)
+    NoteTable(double samplesPerBeatIn, gyrelles::render::TimeSignature signature)
+        : samplesPerBeat(samplesPerBeatIn), sixteenthsPerBeat(16 / signature.denominator),
+          sixteenthsPerBar(signature.numerator * sixteenthsPerBeat)
     {
         std::printf("  %-9s %10s  %-5s %4s %7s %9s\n", "position", "sample", "note", "num", "vel", "length");
     }
@@ -476,8 +406,9 @@ private:
         const auto& n = pending.front();
         const double ppq = static_cast<double>(n.on) / samplesPerBeat;
         const auto sixteenth = static_cast<long long>(ppq * 4.0 + 1.0e-6);
-        const auto position = std::to_string(sixteenth / 16 + 1) + "." +
-                              std::to_string(sixteenth / 4 % 4 + 1) + "." + std::to_string(sixteenth % 4 + 1);
+        const auto position = std::to_string(sixteenth / sixteenthsPerBar + 1) + "." +
+                              std::to_string(sixteenth % sixteenthsPerBar / sixteenthsPerBeat + 1) + "." +
+                              std::to_string(sixteenth % sixteenthsPerBeat + 1);
         const juce::String name = juce::MidiMessage::getMidiNoteName(n.number, true, true, 4);
         std::printf("  %-9s %10lld  %-5s %4d %7d %9s\n", position.c_str(), static_cast<long long>(n.on),
                     name.toRawUTF8(), n.number, n.velocity,
@@ -487,6 +418,7 @@ private:
     }
 
     double samplesPerBeat;
+    long long sixteenthsPerBeat, sixteenthsPerBar;
     std::deque<Note> pending;
     size_t first = 0; // the number of notes printed so far
     std::map<int, std::deque<size_t>> open;
@@ -521,7 +453,13 @@ int runRender(int argc, char** argv)
     }
 
     juce::ScopedJuceInitialiser_GUI juceInit;
-    const double samplesPerBeat = 60.0 / o.tempo * o.rate;
+    gyrelles::render::RenderSettings settings;
+    settings.sampleRate = o.rate;
+    settings.blockSize = static_cast<int>(o.block);
+    settings.bpm = o.tempo;
+    settings.bars = o.bars;
+    settings.signature = o.signature;
+    const double samplesPerBeat = settings.samplesPerBeat();
 
     // Incoming MIDI, at the render tempo: file ticks become quarter notes, then samples. The file is
     // checked whole before the render and then read as it plays, so memory does not grow with it.
@@ -541,7 +479,7 @@ int runRender(int argc, char** argv)
 
     const juce::File outFile = juce::File::getCurrentWorkingDirectory().getChildFile(o.out);
     OutputFile output;
-    MidiFileWriter writer(output);
+    gyrelles::render::MidiFileWriter writer(output);
     std::string error;
     if (!output.open(outFile, inputIdentity, error))
     {
@@ -581,33 +519,21 @@ int runRender(int argc, char** argv)
         std::printf("  input: %llu events from %s\n", static_cast<unsigned long long>(incoming.eventCount()),
                     o.input.toRawUTF8());
 
-    gyrelles::host::ManualPlayHead playHead;
-    plugin->setPlayHead(&playHead);
-    plugin->enableAllBuses();
-    plugin->prepareToPlay(o.rate, static_cast<int>(o.block));
-
-    if (!writer.begin(o.tempo, error))
+    std::optional<gyrelles::render::BlockRender> render(std::in_place, *plugin, settings);
+    if (!writer.begin(settings.bpm, settings.signature, error))
     {
         std::fprintf(stderr, "gyrelles_render: %s\n", error.c_str());
         return 1;
     }
     std::printf("\n");
-    NoteTable notes(samplesPerBeat);
+    NoteTable notes(samplesPerBeat, settings.signature);
     size_t dropped = 0, tooLong = 0;
-    const auto totalSamples = static_cast<juce::int64>(static_cast<double>(o.bars) * 4.0 * samplesPerBeat);
-    juce::AudioBuffer<float> audio(juce::jmax(2, plugin->getTotalNumOutputChannels()),
-                                   static_cast<int>(o.block));
-    juce::MidiBuffer midi;
     bool written = true;
 
-    auto runBlock = [&](juce::int64 start, bool playing)
+    auto runBlock = [&](bool playing)
     {
-        playHead.info.setIsPlaying(playing);
-        playHead.info.setBpm(o.tempo);
-        playHead.info.setTimeInSamples(start);
-        playHead.info.setPpqPosition(static_cast<double>(start) / samplesPerBeat);
-        audio.clear();
-        midi.clear();
+        const juce::int64 start = render->blockStart();
+        auto& midi = render->beginBlock();
         size_t passed = 0;
         for (int64_t at = 0; incoming.peek(at) && at < start + o.block;)
         {
@@ -622,29 +548,29 @@ int runRender(int argc, char** argv)
             else
                 ++dropped;
         }
-        plugin->processBlock(audio, midi);
-        for (const auto meta : midi)
+        for (const auto meta : render->playBlock(playing))
         {
             const auto message = meta.getMessage();
             const juce::int64 t = start + meta.samplePosition;
-            const auto tick =
-                std::llround(static_cast<double>(t) / samplesPerBeat * MidiFileWriter::kTicksPerQuarter);
-            written = written && writer.addMessage(tick, meta.data, meta.numBytes, error);
+            written = written && writer.addMessage(settings.tickOf(t), meta.data, meta.numBytes, error);
             if (message.isNoteOn())
                 notes.noteOn(t, message.getNoteNumber(), message.getVelocity());
             else if (message.isNoteOff())
                 notes.noteOff(t, message.getNoteNumber());
         }
     };
-    juce::int64 t = 0;
-    for (; t < totalSamples && written; t += o.block)
-        runBlock(t, true);
-    runBlock(t, false); // stopping ends whatever still sounds
+    while (render->insideBars() && written)
+        runBlock(true);
+    runBlock(false); // stopping ends whatever still sounds
+    render.reset();
     plugin->releaseResources();
     const auto count = notes.finish();
 
-    std::printf("\n%ld bars at %g BPM, %g Hz, %ld-sample blocks: %zu notes\n", o.bars, o.tempo, o.rate,
-                o.block, count);
+    const auto inSignature = o.signature.isCommonTime() ? std::string()
+                                                        : " in " + std::to_string(o.signature.numerator) +
+                                                              "/" + std::to_string(o.signature.denominator);
+    std::printf("\n%ld bars%s at %g BPM, %g Hz, %ld-sample blocks: %zu notes\n", o.bars, inSignature.c_str(),
+                o.tempo, o.rate, o.block, count);
     if (dropped > 0)
         std::printf(
             "  %zu incoming events beyond %zu in one block were not passed (a VST3 host drops them)\n",
