@@ -10,9 +10,8 @@ namespace gyrelles::editor
 
 namespace
 {
-// A file states the tempo as microseconds per quarter note in three bytes: 3.58 BPM at the
-// slowest. The render tool takes up to 999 BPM.
-constexpr double kMinExportBpm = 60000000.0 / 0xffffff;
+// The slowest tempo a file states; the render tool takes up to 999 BPM.
+constexpr double kMinExportBpm = render::MidiFileWriter::kSlowestBpm;
 constexpr double kMaxExportBpm = 999.0;
 } // namespace
 

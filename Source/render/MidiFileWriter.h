@@ -48,6 +48,9 @@ class MidiFileWriter
 {
 public:
     static constexpr int kTicksPerQuarter = 960;
+    // A file states the tempo as microseconds per quarter note in three bytes: about 3.58 BPM at
+    // the slowest.
+    static constexpr double kSlowestBpm = 60000000.0 / 0xffffff;
 
     explicit MidiFileWriter(ByteSink& s) : sink(s) {}
 

@@ -37,9 +37,11 @@ const juce::MidiBuffer& BlockRender::playBlock(bool playing)
     playHead.info.setTimeInSeconds(static_cast<double>(start) / settings.sampleRate);
     playHead.info.setPpqPosition(ppq);
     playHead.info.setPpqPositionOfLastBarStart(std::floor(ppq / bar) * bar);
-    audio.clear();
-    processor.processBlock(audio, midi);
-    start += settings.blockSize;
+    const int length = blockLength(playing);
+    juce::AudioBuffer<float> block(audio.getArrayOfWritePointers(), audio.getNumChannels(), length);
+    block.clear();
+    processor.processBlock(block, midi);
+    start += length;
     return midi;
 }
 

@@ -50,6 +50,15 @@ public:
     bool insideBars() const { return start < settings.totalSamples(); }
     // The next block's first sample, counted from the first beat.
     juce::int64 blockStart() const { return start; }
+    // The next block's length: the block size, except that the last playing block ends with the
+    // last bar, so that nothing the next bar's downbeat plays gets into the render.
+    int blockLength(bool playing) const
+    {
+        if (!playing)
+            return settings.blockSize;
+        return static_cast<int>(
+            juce::jlimit<juce::int64>(1, settings.blockSize, settings.totalSamples() - start));
+    }
 
     // The next block's MIDI buffer, emptied: the caller adds the incoming events to it.
     juce::MidiBuffer& beginBlock();

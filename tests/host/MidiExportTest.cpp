@@ -71,5 +71,30 @@ TEST(MidiExport, EqualsTheRenderToolsFile)
         EXPECT_GT(rendered.getSize(), 60u);
         EXPECT_EQ(juce::MemoryBlock(exported.data(), exported.size()), rendered)
             << options.joinIntoString(" ");
+
+        // The file holds the bars asked for: no note starts on the next bar's downbeat, and every
+        // note has ended by the end of the last bar.
+        juce::MidiFile file;
+        juce::MemoryInputStream in(exported.data(), exported.size(), false);
+        ASSERT_TRUE(file.readFrom(in));
+        const double end = c.bars * c.numerator * 4.0 / c.denominator * file.getTimeFormat();
+        int notes = 0, sounding = 0;
+        for (int t = 0; t < file.getNumTracks(); ++t)
+            for (const auto* event : *file.getTrack(t))
+            {
+                if (event->message.isNoteOn())
+                {
+                    ++notes;
+                    ++sounding;
+                    EXPECT_LT(event->message.getTimeStamp(), end) << options.joinIntoString(" ");
+                }
+                else if (event->message.isNoteOff())
+                {
+                    --sounding;
+                    EXPECT_LE(event->message.getTimeStamp(), end) << options.joinIntoString(" ");
+                }
+            }
+        EXPECT_GT(notes, 0);
+        EXPECT_EQ(sounding, 0) << options.joinIntoString(" ");
     }
 }

@@ -97,6 +97,7 @@ TEST(RenderTool, BadCommandLinesAreRefused)
         "--bars 100001",
         "--bars 2.5",
         "--tempo 0",
+        "--tempo 3.5", // slower than a file can state
         "--tempo nan",
         "--tempo 1000",
         "--rate 100",

@@ -49,7 +49,8 @@ struct Options
 
 // What the options accept; a value outside is refused, never clamped.
 constexpr long kMaxBars = 100000;
-constexpr double kMinTempo = 1.0, kMaxTempo = 999.0;
+// Below about 3.58 BPM a file cannot state the tempo (it would wrap to a faster one).
+constexpr double kMinTempo = gyrelles::render::MidiFileWriter::kSlowestBpm, kMaxTempo = 999.0;
 constexpr double kMinRate = 8000.0, kMaxRate = 768000.0;
 constexpr long kMaxBlock = 8192;
 // JUCE's VST3 host hands a plug-in at most this many events per block and drops the rest.
@@ -61,7 +62,7 @@ void usage(std::FILE* to)
         to,
         "usage: gyrelles_render [--plugin PATH] [--bars N] [--tempo BPM] [--rate HZ] [--block N]\n"
         "                       [--set ID=VALUE ...] [--input IN.mid] [--out FILE.mid] [--signature N/D]\n"
-        "  --bars 1..%ld (4)   --tempo %g..%g (120)   --rate %g..%g (48000)   --block 1..%ld (512)\n"
+        "  --bars 1..%ld (4)   --tempo %.2f..%g (120)   --rate %g..%g (48000)   --block 1..%ld (512)\n"
         "  --signature N/D: N from 1 to 64 beats of 1/D, D 1, 2, 4, 8 or 16 (4/4)\n"
         "  --set ID=VALUE: a parameter by its ID, a plain value inside its range (switches 0 or 1)\n",
         kMaxBars, kMinTempo, kMaxTempo, kMinRate, kMaxRate, kMaxBlock);
@@ -535,7 +536,7 @@ int runRender(int argc, char** argv)
         const juce::int64 start = render->blockStart();
         auto& midi = render->beginBlock();
         size_t passed = 0;
-        for (int64_t at = 0; incoming.peek(at) && at < start + o.block;)
+        for (int64_t at = 0; incoming.peek(at) && at < start + render->blockLength(playing);)
         {
             const auto event = incoming.take();
             if (event.tooLong)
