@@ -245,7 +245,7 @@ int once(const juce::File& bundle, double seconds)
             const Window child = childOf(display, host);
             if (child != 0 && drawn.watch(child))
             {
-                while (!drawn.complete() && msSince(open) < 5000.0)
+                while (!drawn.complete() && msSince(open) < 20000.0)
                     runMessageLoop(1);
                 r.frameMs = msSince(open);
                 r.frameCpuMs =
