@@ -1,10 +1,23 @@
-// The floor of the block benchmark: a JUCE MIDI effect that does nothing, with as many parameters
-// and the same buses as the plug-in, so that what it costs per block is the wrapper and the host.
+// The floor of the block and editor benchmarks: a JUCE MIDI effect that does nothing, with as many
+// parameters and the same buses as the plug-in, so that what it costs per block is the wrapper and
+// the host; its editor is an empty window of the plug-in's size.
 #include <juce_audio_processors/juce_audio_processors.h>
 
 namespace
 {
 constexpr int kParameters = 191;
+
+// An editor with nothing in it, the plug-in's size: what opening any editor costs.
+class FloorEditor : public juce::AudioProcessorEditor
+{
+public:
+    explicit FloorEditor(juce::AudioProcessor& p) : juce::AudioProcessorEditor(p)
+    {
+        setOpaque(true);
+        setSize(875, 500);
+    }
+    void paint(juce::Graphics& g) override { g.fillAll(juce::Colours::darkgrey); }
+};
 
 class FloorProcessor : public juce::AudioProcessor
 {
@@ -28,8 +41,8 @@ public:
     bool acceptsMidi() const override { return true; }
     bool producesMidi() const override { return true; }
     bool isMidiEffect() const override { return true; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
+    juce::AudioProcessorEditor* createEditor() override { return new FloorEditor(*this); }
+    bool hasEditor() const override { return true; }
     int getNumPrograms() override { return 1; }
     int getCurrentProgram() override { return 0; }
     void setCurrentProgram(int) override {}

@@ -1,18 +1,18 @@
 // processBlock through the built bundles, loaded with JUCE's VST3 hosting as a DAW loads them: the
 // plug-in and the floor (an empty MIDI effect with as many parameters, GyrellesFloor), with the
 // transport stopped (a position between two sixteenths) and playing at 120 BPM, at 32, 512 and
-// 4096 samples. Each figure is the median over `runs` runs of the mean time of `blocks` blocks, in
-// nanoseconds; the last column is the plug-in's cost over the floor's. Given another build of the
-// plug-in's bundle (an older one, to compare), it is measured in the same runs.
+// 4096 samples. Each figure is the median over `runs` runs of the mean CPU time of `blocks` blocks
+// on the calling thread, in nanoseconds; the last column is the plug-in's cost over the floor's. Given
+// another build of the plug-in's bundle (an older one, to compare), it is measured in the same runs.
 //   bench_host_block [runs] [blocks] [other bundle]   (default 5 runs of 20000 blocks)
 #include "host/PluginHost.h"
 
 #include <juce_events/juce_events.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <vector>
 
 namespace
@@ -45,6 +45,15 @@ std::unique_ptr<Hosted> load(const char* bundle, int blockSize)
     return hosted;
 }
 
+// The CPU time of the calling thread: the time other processes take the core from it does not count,
+// so that the figures hold on a loaded machine.
+double threadCpuNs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1.0e9 + static_cast<double>(t.tv_nsec);
+}
+
 // The mean nanoseconds per block over `blocks` blocks, after a quarter as many to warm up.
 double meanBlockNs(Hosted& h, int blockSize, bool playing, int blocks)
 {
@@ -64,11 +73,10 @@ double meanBlockNs(Hosted& h, int blockSize, bool playing, int blocks)
     };
     for (int i = 0; i < blocks / 4; ++i)
         block();
-    const auto t0 = std::chrono::steady_clock::now();
+    const double t0 = threadCpuNs();
     for (int i = 0; i < blocks; ++i)
         block();
-    const std::chrono::duration<double, std::nano> elapsed = std::chrono::steady_clock::now() - t0;
-    return elapsed.count() / blocks;
+    return (threadCpuNs() - t0) / blocks;
 }
 
 double median(std::vector<double> v)

@@ -1,12 +1,17 @@
 // Counts heap allocations made on the audio thread (the test's thread) while processBlock runs: the
 // audio thread must never allocate. Other threads (the instance's morph thread) are not counted.
+#include "host/PluginHost.h"
 #include "support/PluginRig.h"
+
+#define JUCE_VST3HEADERS_INCLUDE_HEADERS_ONLY 1
+#include <juce_audio_processors/format_types/juce_VST3Headers.h>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cstdlib>
 #include <new>
+#include <vector>
 
 namespace
 {
@@ -265,5 +270,64 @@ TEST(AudioThread, MorphAutomationNeverAllocates)
         rig.block(ppq, true, 512);
     }
     counting = false;
+    EXPECT_EQ(allocations.load(), 0);
+}
+
+// The bundle's VST3 wrapper called as a host's audio thread calls it (IAudioProcessor::process with
+// a stereo bus in and out and a playing transport): nothing it does around processBlock allocates
+// either (JUCE 7.0.5's wrapper copied the input bus's channel mapping, a vector, every block).
+TEST(AudioThread, TheBundlesProcessNeverAllocates)
+{
+    using namespace Steinberg;
+    juce::String error;
+    auto plugin = gyrelles::host::loadBundle(juce::File(GYRELLES_BUNDLE), 48000.0, 512, error);
+    ASSERT_NE(plugin, nullptr) << error;
+    plugin->enableAllBuses();
+    plugin->prepareToPlay(48000.0, 512);
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+    auto* component = static_cast<Vst::IComponent*>(plugin->getPlatformSpecificData());
+#pragma GCC diagnostic pop
+    ASSERT_NE(component, nullptr);
+    Vst::IAudioProcessor* processor = nullptr;
+    ASSERT_EQ(component->queryInterface(Vst::IAudioProcessor::iid, reinterpret_cast<void**>(&processor)),
+              kResultOk);
+
+    std::vector<float> samples(4 * 512, 0.0f);
+    float* inputs[] = {samples.data(), samples.data() + 512};
+    float* outputs[] = {samples.data() + 1024, samples.data() + 1536};
+    Vst::AudioBusBuffers inBus{}, outBus{};
+    inBus.numChannels = outBus.numChannels = 2;
+    inBus.channelBuffers32 = inputs;
+    outBus.channelBuffers32 = outputs;
+    Vst::ProcessContext context{};
+    context.state = Vst::ProcessContext::kPlaying | Vst::ProcessContext::kTempoValid |
+                    Vst::ProcessContext::kProjectTimeMusicValid;
+    context.sampleRate = 48000.0;
+    context.tempo = 120.0;
+    Vst::ProcessData data{};
+    data.processMode = Vst::kRealtime;
+    data.symbolicSampleSize = Vst::kSample32;
+    data.numSamples = 512;
+    data.numInputs = data.numOutputs = 1;
+    data.inputs = &inBus;
+    data.outputs = &outBus;
+    data.processContext = &context;
+    const auto block = [&]
+    {
+        processor->process(data);
+        context.projectTimeMusic += 512 * 2.0 / 48000.0;
+        context.projectTimeSamples += 512;
+    };
+
+    const CountedThread thisThread;
+    for (int i = 0; i < 50; ++i)
+        block();
+    counting = true;
+    for (int i = 0; i < 2000; ++i)
+        block();
+    counting = false;
+    processor->release();
+
     EXPECT_EQ(allocations.load(), 0);
 }

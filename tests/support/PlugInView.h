@@ -110,11 +110,14 @@ private:
 class PlugInView
 {
 public:
-    explicit PlugInView(juce::AudioPluginInstance& plugin)
+    // `bundle` is the one `plugin` was loaded from.
+    explicit PlugInView(juce::AudioPluginInstance& plugin,
+                        const juce::File& bundle = juce::File(GYRELLES_BUNDLE))
     {
         using namespace Steinberg;
         component = static_cast<Vst::IComponent*>(plugin.getPlatformSpecificData());
-        const auto library = juce::File(GYRELLES_BUNDLE).getChildFile("Contents/x86_64-linux/Gyrelles.so");
+        const auto library =
+            bundle.getChildFile("Contents/x86_64-linux/" + bundle.getFileNameWithoutExtension() + ".so");
         module = dlopen(library.getFullPathName().toRawUTF8(), RTLD_LAZY | RTLD_LOCAL);
         if (module == nullptr || component == nullptr)
             return;
@@ -161,6 +164,8 @@ public:
 
     bool ready() const { return controller != nullptr && controllerPoint != nullptr; }
     Steinberg::Vst::IEditController* editController() const { return controller; }
+    // The window the view is attached to (null when it is not).
+    juce::Component* hostWindow() const { return window.get(); }
 
     // Creates the view (unless one is kept) and attaches it to a new window.
     bool attach()
