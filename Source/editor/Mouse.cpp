@@ -1,8 +1,10 @@
 // The editor's mouse: the morph pad on page 0 (editor/MorphPad.cpp), drawing pitches with a drag
-// on page 2, and picking a rhythm vector in the grid of page 5. Events use the editor's integer
-// positions.
+// on page 2, picking a rhythm vector in the grid of page 5, and the background menu on the right
+// button. Events use integer positions in the layout's coordinates, whatever the zoom: an event
+// from the window itself (a margin a host's size leaves) is brought into the content's.
 
 #include "analysis/VectorGridColours.h"
+#include "editor/BackgroundMenu.h"
 #include "editor/MorphPad.h"
 #include "plugin/PluginEditor.h"
 
@@ -30,8 +32,9 @@ void drawPitch(TolvaneProcessorEditor& e, juce::Point<int> p)
 
 } // namespace
 
-void TolvaneProcessorEditor::mouseMove(const juce::MouseEvent& event)
+void TolvaneProcessorEditor::mouseMove(const juce::MouseEvent& windowEvent)
 {
+    const auto event = windowEvent.getEventRelativeTo(&contentComponent);
     if (st.pages.shows(5))
     {
         st.Current_Vector_Mouse_X = event.x;
@@ -39,8 +42,14 @@ void TolvaneProcessorEditor::mouseMove(const juce::MouseEvent& event)
     }
 }
 
-void TolvaneProcessorEditor::mouseDown(const juce::MouseEvent& event)
+void TolvaneProcessorEditor::mouseDown(const juce::MouseEvent& windowEvent)
 {
+    const auto event = windowEvent.getEventRelativeTo(&contentComponent);
+    if (event.mods.isPopupMenu())
+    {
+        showBackgroundMenu(*this, event.getScreenPosition());
+        return;
+    }
     if (st.pages.shows(0))
         padMouseDown(*this, event.getPosition());
     if (st.pages.shows(5))
@@ -51,16 +60,22 @@ void TolvaneProcessorEditor::mouseDown(const juce::MouseEvent& event)
     }
 }
 
-void TolvaneProcessorEditor::mouseDrag(const juce::MouseEvent& event)
+void TolvaneProcessorEditor::mouseDrag(const juce::MouseEvent& windowEvent)
 {
+    const auto event = windowEvent.getEventRelativeTo(&contentComponent);
+    if (event.mods.isPopupMenu())
+        return;
     if (st.pages.shows(0))
         padMouseDrag(*this, event.getPosition());
     if (st.pages.shows(2))
         drawPitch(*this, event.getPosition());
 }
 
-void TolvaneProcessorEditor::mouseUp(const juce::MouseEvent& event)
+void TolvaneProcessorEditor::mouseUp(const juce::MouseEvent& windowEvent)
 {
+    const auto event = windowEvent.getEventRelativeTo(&contentComponent);
+    if (event.mods.isPopupMenu())
+        return;
     if (st.pages.shows(0))
         padMouseUp(*this, event.getPosition());
     if (st.pages.shows(5))

@@ -184,6 +184,14 @@ public:
         Steinberg::ViewRect rect{0, 0, width, height};
         return view->onSize(&rect);
     }
+    // What the view makes of a size the host proposes (IPlugView::checkSizeConstraint).
+    Steinberg::ViewRect constrained(int width, int height)
+    {
+        Steinberg::ViewRect rect{0, 0, width, height};
+        view->checkSizeConstraint(&rect);
+        return rect;
+    }
+    bool canResize() { return view->canResize() == Steinberg::kResultTrue; }
     Steinberg::ViewRect size()
     {
         Steinberg::ViewRect rect{};
