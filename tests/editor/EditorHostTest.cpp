@@ -5,6 +5,7 @@
 #include "instance/EditorZoom.h"
 #include "support/PlugInView.h"
 #include "support/XErrors.h"
+#include "support/XWindows.h"
 
 #define JUCE_VST3HEADERS_INCLUDE_HEADERS_ONLY 1
 #include <juce_audio_processors/format_types/juce_VST3Headers.h>
@@ -14,6 +15,7 @@
 #include <atomic>
 #include <chrono>
 #include <map>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -373,6 +375,61 @@ TEST(EditorHost, EveryZoomSurvivesResizeReopenAndRestoreWithoutChangingAParamete
         runMessageLoop(300);
         EXPECT_EQ(sizeOf(view), stepSize(scale)) << name << " restored";
         expectUnchanged(automated, *restored, "restoring a project at " + name);
+        view.release();
+        runMessageLoop(50);
+    }
+}
+
+// Page 1 of the bundle's editor at every zoom, pictured as the screen shows it: a click on its tab
+// sent to the plug-in's X window at the zoomed place, then the window's pixels. The window has the
+// zoomed size, and what it shows (the part on the 1280 x 1024 test screen) is page 1: many
+// colours, and the title at the bottom in page 1's orange.
+TEST(EditorHost, Page1PicturedThroughTheBundleAtEveryZoom)
+{
+    gyrelles::testing::ignoreXErrors();
+    gyrelles::testing::XWindows x;
+    ASSERT_TRUE(x.ready());
+    for (const float scale : gyrelles::zoom::kSteps)
+    {
+        const auto name = std::to_string(gyrelles::zoom::percent(scale)) + " %";
+        juce::String error;
+        auto plugin = gyrelles::host::loadBundle(juce::File(GYRELLES_BUNDLE), 48000.0, 512, error);
+        ASSERT_NE(plugin, nullptr) << error;
+        auto xml = chunkXml(*plugin);
+        ASSERT_NE(xml, nullptr);
+        ASSERT_NE(xml->getChildByName("EDITOR"), nullptr);
+        xml->getChildByName("EDITOR")->setAttribute("zoom", scale);
+        setChunkXml(*plugin, *xml);
+
+        PlugInView view(*plugin);
+        ASSERT_TRUE(view.attach());
+        runMessageLoop(300);
+        const auto window = x.firstChild(view.windowHandle());
+        ASSERT_NE(window, 0u) << name;
+        EXPECT_EQ(x.size(window), juce::Point<int>(stepSize(scale).first, stepSize(scale).second)) << name;
+
+        const juce::Point<float> tab(770.5f, 40.0f); // page 1's toggle, in the layout
+        x.click(window, juce::roundToInt(tab.x * scale), juce::roundToInt(tab.y * scale));
+        runMessageLoop(300);
+        const int width = std::min(stepSize(scale).first, 1280),
+                  height = std::min(stepSize(scale).second, 1024);
+        const auto image = x.grab(window, width, height);
+        ASSERT_TRUE(image.isValid()) << name;
+
+        std::set<juce::uint32> colours;
+        for (int py = 0; py < height; py += 3)
+            for (int px = 0; px < width; px += 3)
+                colours.insert(image.getPixelAt(px, py).getARGB());
+        EXPECT_GT(colours.size(), 50u) << name;
+        int orange = 0; // page 1's theme 0xff9933; page 0's is 0xff3300
+        const auto title = juce::Rectangle<float>(287.0f, 475.0f, 300.0f, 25.0f) * scale;
+        for (int py = juce::roundToInt(title.getY()); py < juce::roundToInt(title.getBottom()); ++py)
+            for (int px = juce::roundToInt(title.getX()); px < juce::roundToInt(title.getRight()); ++px)
+            {
+                const auto c = image.getPixelAt(px, py);
+                orange += c.getRed() > 235 && std::abs(c.getGreen() - 0x99) < 20 && c.getBlue() < 80 ? 1 : 0;
+            }
+        EXPECT_GT(orange, 20) << name;
         view.release();
         runMessageLoop(50);
     }
