@@ -319,6 +319,7 @@ TEST(EditorHost, EveryZoomSurvivesResizeReopenAndRestoreWithoutChangingAParamete
     const auto automated = savedParameters(*plugin);
     ASSERT_EQ(automated.size(), 191u);
 
+    float previous = 1.0f;
     for (const float scale : gyrelles::zoom::kSteps)
     {
         const auto name = std::to_string(gyrelles::zoom::percent(scale)) + " %";
@@ -326,8 +327,10 @@ TEST(EditorHost, EveryZoomSurvivesResizeReopenAndRestoreWithoutChangingAParamete
             PlugInView view(*plugin);
             ASSERT_TRUE(view.ready());
             ASSERT_TRUE(view.attach());
-            runMessageLoop(300);
+            runMessageLoop(100);
             EXPECT_TRUE(view.canResize());
+            EXPECT_EQ(sizeOf(view), stepSize(previous)) << name << " opened";
+            previous = scale;
 
             // The scale set by a project loaded while the editor is open.
             auto xml = chunkXml(*plugin);
@@ -335,7 +338,9 @@ TEST(EditorHost, EveryZoomSurvivesResizeReopenAndRestoreWithoutChangingAParamete
             ASSERT_NE(xml->getChildByName("EDITOR"), nullptr);
             xml->getChildByName("EDITOR")->setAttribute("zoom", scale);
             setChunkXml(*plugin, *xml);
-            runMessageLoop(300);
+            // The editor follows at its next frame.
+            for (int waited = 0; waited < 2000 && sizeOf(view) != stepSize(scale); waited += 10)
+                runMessageLoop(10);
             EXPECT_EQ(sizeOf(view), stepSize(scale)) << name;
             expectUnchanged(automated, *plugin, "setting the zoom to " + name);
 
@@ -344,19 +349,19 @@ TEST(EditorHost, EveryZoomSurvivesResizeReopenAndRestoreWithoutChangingAParamete
             const auto proposed = view.constrained(wider, stepSize(scale).second);
             EXPECT_NEAR(static_cast<double>(proposed.getWidth()) / proposed.getHeight(), 1.75, 0.01) << name;
             EXPECT_EQ(view.requestSize(proposed.getWidth(), proposed.getHeight()), kResultTrue);
-            runMessageLoop(100);
+            runMessageLoop(30);
             EXPECT_EQ(sizeOf(view), std::make_pair(proposed.getWidth(), proposed.getHeight())) << name;
             EXPECT_NEAR(savedZoom(*plugin), proposed.getWidth() / 875.0f, 0.002f) << name;
             expectUnchanged(automated, *plugin, "a host's resize at " + name);
             EXPECT_EQ(view.requestSize(stepSize(scale).first, stepSize(scale).second), kResultTrue);
-            runMessageLoop(100);
+            runMessageLoop(30);
             EXPECT_EQ(savedZoom(*plugin), scale) << name;
 
             // Closed and reopened.
             view.release();
             runMessageLoop(50);
             ASSERT_TRUE(view.attach());
-            runMessageLoop(300);
+            runMessageLoop(100);
             EXPECT_EQ(sizeOf(view), stepSize(scale)) << name << " reopened";
             expectUnchanged(automated, *plugin, "reopening at " + name);
             view.release();
@@ -372,7 +377,7 @@ TEST(EditorHost, EveryZoomSurvivesResizeReopenAndRestoreWithoutChangingAParamete
         runMessageLoop(50);
         PlugInView view(*restored);
         ASSERT_TRUE(view.attach());
-        runMessageLoop(300);
+        runMessageLoop(100);
         EXPECT_EQ(sizeOf(view), stepSize(scale)) << name << " restored";
         expectUnchanged(automated, *restored, "restoring a project at " + name);
         view.release();
@@ -403,14 +408,14 @@ TEST(EditorHost, Page1PicturedThroughTheBundleAtEveryZoom)
 
         PlugInView view(*plugin);
         ASSERT_TRUE(view.attach());
-        runMessageLoop(300);
+        runMessageLoop(150);
         const auto window = x.firstChild(view.windowHandle());
         ASSERT_NE(window, 0u) << name;
         EXPECT_EQ(x.size(window), juce::Point<int>(stepSize(scale).first, stepSize(scale).second)) << name;
 
         const juce::Point<float> tab(770.5f, 40.0f); // page 1's toggle, in the layout
         x.click(window, juce::roundToInt(tab.x * scale), juce::roundToInt(tab.y * scale));
-        runMessageLoop(300);
+        runMessageLoop(200);
         const int width = std::min(stepSize(scale).first, 1280),
                   height = std::min(stepSize(scale).second, 1024);
         const auto image = x.grab(window, width, height);
