@@ -15,8 +15,9 @@ TolvaneProcessorEditor::TolvaneProcessorEditor(TolvaneProcessor& p, juce::AudioP
 {
     // Everything that sets a control's items, range, text or first state runs once, here, before
     // the attachments exist; the attachments then show the parameters' current values, and only
-    // then are the handlers installed. A later size request only places the controls, so opening
-    // or resizing the editor never writes a parameter.
+    // then are the handlers installed. A later size request only scales the content (the controls
+    // are placed once, in its fixed layout), so opening or resizing the editor never writes a
+    // parameter.
     addAndMakeVisible(contentComponent);
     addLabels();
     addControls();
