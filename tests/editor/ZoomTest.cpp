@@ -9,6 +9,8 @@
 #include "support/PluginRig.h"
 #include "support/XErrors.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <set>
 #include <vector>
 
@@ -135,6 +137,58 @@ TEST_F(ZoomTest, APictureOfPage1AtEveryStepHasTheScaledSize)
                   0xffff9933u)
             << scale;
     }
+}
+
+// The steepest step of brightness between neighbouring pixels of a row inside `area`.
+int steepestEdge(const juce::Image& image, juce::Rectangle<int> area)
+{
+    int steepest = 0;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x + 1 < area.getRight(); ++x)
+        {
+            const auto a = image.getPixelAt(x, y), b = image.getPixelAt(x + 1, y);
+            steepest = std::max(steepest, std::abs(static_cast<int>(a.getBrightness() * 255.0f) -
+                                                   static_cast<int>(b.getBrightness() * 255.0f)));
+        }
+    return steepest;
+}
+
+// How many of the aligned 2 x 2 blocks of pixels inside `area` are not of one colour.
+int detailedBlocks(const juce::Image& image, juce::Rectangle<int> area)
+{
+    int detailed = 0;
+    for (int y = area.getY(); y < area.getBottom(); y += 2)
+        for (int x = area.getX(); x < area.getRight(); x += 2)
+        {
+            const auto p = image.getPixelAt(x, y);
+            detailed += p != image.getPixelAt(x + 1, y) || p != image.getPixelAt(x, y + 1) ||
+                                p != image.getPixelAt(x + 1, y + 1)
+                            ? 1
+                            : 0;
+        }
+    return detailed;
+}
+
+// Text is drawn at the final size, not enlarged from a smaller picture: at 200 % the row names of
+// page 1 hold detail finer than two pixels (a picture enlarged by repeating pixels holds none), and
+// their edges are as steep as at 100 % (a smoothly enlarged picture's are not). Both measures are
+// first shown to tell such pictures of the 100 % window apart.
+TEST_F(ZoomTest, TextAt200PercentIsDrawnAtThatSize)
+{
+    showPage(1);
+    const juce::Rectangle<int> names(466, 105, 280, 300); // "Pitch Sequencer Length" ... "Pitch Invert"
+    const auto atOne = editor->createComponentSnapshot(editor->getLocalBounds(), true, 1.0f);
+    const int steepAtOne = steepestEdge(atOne, names);
+    const int blocks = names.getWidth() * names.getHeight();
+    EXPECT_EQ(detailedBlocks(atOne.rescaled(1750, 1000, juce::Graphics::lowResamplingQuality), names * 2), 0);
+    EXPECT_LT(steepestEdge(atOne.rescaled(1750, 1000, juce::Graphics::highResamplingQuality), names * 2),
+              steepAtOne * 9 / 10);
+
+    editor->chooseZoom(2.0f);
+    frame();
+    const auto atTwo = editor->createComponentSnapshot(editor->getLocalBounds(), true, 1.0f);
+    EXPECT_GT(detailedBlocks(atTwo, names * 2), blocks / 50);
+    EXPECT_GE(steepestEdge(atTwo, names * 2), steepAtOne * 9 / 10);
 }
 
 struct Outcome
