@@ -94,3 +94,9 @@ void TolvaneProcessorEditor::mouseUp(const juce::MouseEvent& windowEvent)
         st.Current_Vector_Mouse_Down = false;
     }
 }
+
+void TolvaneProcessorEditor::LabelMenu::mouseDown(const juce::MouseEvent& event)
+{
+    if (event.mods.isPopupMenu())
+        showBackgroundMenu(editor, event.getScreenPosition());
+}

@@ -131,7 +131,10 @@ void TolvaneProcessorEditor::addLabels()
     }
     applyLooks(true);
     for (auto& slot : labels)
+    {
         contentComponent.addAndMakeVisible(slot.control);
+        slot.control.addMouseListener(&labelMenu, false);
+    }
 }
 
 void TolvaneProcessorEditor::addControls()

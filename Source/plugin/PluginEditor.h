@@ -256,6 +256,15 @@ private:
         TolvaneProcessorEditor& editor;
     };
 
+    // The labels are part of the background: a right-click on one opens the background menu too
+    // (any other click stays the label's).
+    struct LabelMenu : juce::MouseListener
+    {
+        explicit LabelMenu(TolvaneProcessorEditor& e) : editor(e) {}
+        void mouseDown(const juce::MouseEvent& event) override;
+        TolvaneProcessorEditor& editor;
+    };
+
     // Shows the layout at `scale` (the window takes its size); follows the instance's zoom when a
     // restore changed it (editor/Zoom.cpp).
     void showZoom(float scale);
@@ -264,8 +273,9 @@ private:
     TolvaneProcessor& owner;
     juce::AudioProcessorValueTreeState& valueTreeState;
     gyrelles::editor::EditorState st;
-    // Before the controls: they are its children.
+    // Before the controls: they are its children, and the labels tell this one of their clicks.
     Content contentComponent{*this};
+    LabelMenu labelMenu{*this};
     float shownZoom = 1.0f;
     // Set once the constructor has sized the window: from then on a size the host gives is kept
     // as the instance's zoom.

@@ -88,8 +88,7 @@ TEST_F(ZoomTest, TheBackgroundMenuOffersTheFiveStepsAndChoosesOne)
     EXPECT_EQ(parameterValues(*processor), before);
 }
 
-// A right-click on the background opens the menu (and moves nothing); one on the pad does not
-// move the indicator.
+// A right-click on the background opens the menu (and moves nothing), as one on a label does.
 TEST_F(ZoomTest, ARightClickOnTheBackgroundOpensTheMenu)
 {
     gyrelles::testing::ignoreXErrors();
@@ -112,6 +111,24 @@ TEST_F(ZoomTest, ARightClickOnTheBackgroundOpensTheMenu)
     pump();
     frame();
     EXPECT_EQ(parameterValues(*processor), before);
+
+    // On a label too (the page caption "sequencer"), but not with the left button.
+    const auto caption =
+        editor->label(gyrelles::editor::Ctl::PageCaption, 1).getBounds().getCentre().toFloat() * 1.5f;
+    ASSERT_EQ(editor->getComponentAt(caption.roundToInt()),
+              &editor->label(gyrelles::editor::Ctl::PageCaption, 1));
+    for (const auto button :
+         {juce::ModifierKeys::leftButtonModifier, juce::ModifierKeys::rightButtonModifier})
+    {
+        peer->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, caption,
+                               juce::ModifierKeys(button), 0.0f, 0.0f, time + 40);
+        peer->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, caption, {}, 0.0f, 0.0f,
+                               time + 60);
+        pump();
+        EXPECT_EQ(juce::PopupMenu::dismissAllActiveMenus(),
+                  button == juce::ModifierKeys::rightButtonModifier);
+        pump();
+    }
     editor->removeFromDesktop();
 }
 
