@@ -1,4 +1,4 @@
-// Drawing: paint() draws what the frame update left in the editor state, reading controls only for
+// Drawing: paintContent() draws what the frame update left in the editor state, reading controls only for
 // what they show, and changes nothing, so it may run any number of times per frame.
 
 #include "editor/Background.h"
@@ -310,11 +310,12 @@ void TolvaneProcessorEditor::markChangedRegions()
     }
 
     juce::RectangleList<int> dirty;
-    const bool whole = !last.valid || last.page != page || last.width != getWidth() ||
-                       last.height != getHeight() ||
+    auto& content = contentComponent;
+    const bool whole = !last.valid || last.page != page || last.width != content.getWidth() ||
+                       last.height != content.getHeight() ||
                        (page == 2 && (last.auxRowsOn != auxRowsOn || last.octaveViewsOn != octaveViewsOn));
     if (whole)
-        dirty.add(getLocalBounds());
+        dirty.add(content.getLocalBounds());
     else
     {
         if (page == 3)
@@ -327,25 +328,25 @@ void TolvaneProcessorEditor::markChangedRegions()
 
     last.valid = true;
     last.page = page;
-    last.width = getWidth();
-    last.height = getHeight();
+    last.width = content.getWidth();
+    last.height = content.getHeight();
     last.auxRowsOn = auxRowsOn;
     last.octaveViewsOn = octaveViewsOn;
     last.viewer = st.viewer;
     last.pad = st.pad;
     last.grid = st.grid;
 
-    dirty.clipTo(getLocalBounds());
+    dirty.clipTo(content.getLocalBounds());
     last.lastMarked.clear();
     for (const auto& area : dirty)
     {
         last.lastMarked.push_back({area.getX(), area.getY(), area.getWidth(), area.getHeight()});
-        repaint(area);
+        content.repaint(area);
         last.markedArea += static_cast<std::int64_t>(area.getWidth()) * area.getHeight();
     }
 }
 
-void TolvaneProcessorEditor::paint(juce::Graphics& g)
+void TolvaneProcessorEditor::paintContent(juce::Graphics& g)
 {
     const int page = st.pages.current();
     std::array<bool, 3> auxRowsOn{}, octaveViewsOn{};
@@ -355,7 +356,7 @@ void TolvaneProcessorEditor::paint(juce::Graphics& g)
         octaveViewsOn[static_cast<std::size_t>(i)] = toggle(Ctl::OctaveSelector, i).getToggleState();
     }
 
-    drawBackground(g, page, getWidth());
+    drawBackground(g, page, contentComponent.getWidth());
     drawTheme(g, page);
     drawPageDecor(g, page, auxRowsOn);
     drawBannerAndVersion(g, page);

@@ -41,6 +41,7 @@ void TolvaneProcessorEditor::timerTick()
     st.flags.VelocityLiveCheck_Active = true;
     st.Auto_Moving_On = toggle(Ctl::Animation).getToggleState();
     animationTick(*this);
+    followInstanceZoom();
 
     frameUpdate();
 }
@@ -343,7 +344,7 @@ void TolvaneProcessorEditor::updateViewer()
     st.IncludePitchSequencer = toggle(Ctl::IncludePitch).getToggleState();
     const int cells = juce::jlimit(1, kViewerCells, st.EuclideanViewer);
     viewer.cells = cells;
-    viewer.cellWidth = juce::roundToInt(static_cast<double>(getWidth() - 122) / cells);
+    viewer.cellWidth = juce::roundToInt(static_cast<double>(contentComponent.getWidth() - 122) / cells);
     viewer.drawn = combo(Ctl::ViewerSelector).getSelectedId() == 2;
 
     constexpr std::uint32_t dark = 0xff333333, mutedDark = 0xaa333333, orange = 0xffff9933,

@@ -95,15 +95,10 @@ void applyLook(juce::Component& c, Kind kind, const Look& look)
 
 } // namespace
 
-void TolvaneProcessorEditor::resized()
-{
-    placeControls();
-}
-
 void TolvaneProcessorEditor::placeControls()
 {
-    const int w = getWidth();
-    const int h = getHeight();
+    const int w = contentComponent.getWidth();
+    const int h = contentComponent.getHeight();
     for (const auto& place : layoutTable())
         for (int i = 0; i < place.count; ++i)
         {
@@ -132,7 +127,7 @@ void TolvaneProcessorEditor::applyControlProperties()
             auto& s = static_cast<juce::Slider&>(c);
             s.setSliderStyle(sliderStyle(entry.style));
             s.setTextBoxStyle(juce::Slider::NoTextBox, false, 90, 0);
-            s.setPopupDisplayEnabled(entry.popup, false, this, 2000);
+            s.setPopupDisplayEnabled(entry.popup, false, &contentComponent, 2000);
             if (!entry.rangeFromParameter)
                 s.setRange(entry.minimum, entry.maximum, entry.interval);
             if (!entry.suffix.empty())

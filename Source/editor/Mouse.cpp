@@ -1,9 +1,12 @@
 // The editor's mouse: the morph pad on page 0 (editor/MorphPad.cpp), drawing pitches with a drag
-// on page 2, and picking a rhythm vector in the grid of page 5. Events use the editor's integer
-// positions. On any page a right click on the background opens its menu, and a drag with Ctrl held
-// drags exported MIDI out of the window (editor/MidiExport.cpp).
+// on page 2, picking a rhythm vector in the grid of page 5, the background menu on the right
+// button, and a drag with Ctrl held that drags exported MIDI out of the window
+// (editor/MidiExport.cpp). Events use integer positions in the layout's coordinates, whatever
+// the zoom: an event from the window itself (a margin a host's size leaves) is brought into the
+// content's.
 
 #include "analysis/VectorGridColours.h"
+#include "editor/BackgroundMenu.h"
 #include "editor/MorphPad.h"
 #include "plugin/PluginEditor.h"
 
@@ -31,8 +34,9 @@ void drawPitch(TolvaneProcessorEditor& e, juce::Point<int> p)
 
 } // namespace
 
-void TolvaneProcessorEditor::mouseMove(const juce::MouseEvent& event)
+void TolvaneProcessorEditor::mouseMove(const juce::MouseEvent& windowEvent)
 {
+    const auto event = windowEvent.getEventRelativeTo(&contentComponent);
     if (st.pages.shows(5))
     {
         st.Current_Vector_Mouse_X = event.x;
@@ -40,17 +44,14 @@ void TolvaneProcessorEditor::mouseMove(const juce::MouseEvent& event)
     }
 }
 
-void TolvaneProcessorEditor::showBackgroundMenu()
+void TolvaneProcessorEditor::mouseDown(const juce::MouseEvent& windowEvent)
 {
-    juce::PopupMenu menu;
-    exporter.addTo(menu);
-    menu.showMenuAsync(juce::PopupMenu::Options());
-}
-
-void TolvaneProcessorEditor::mouseDown(const juce::MouseEvent& event)
-{
+    const auto event = windowEvent.getEventRelativeTo(&contentComponent);
     if (event.mods.isPopupMenu())
-        return showBackgroundMenu();
+    {
+        showBackgroundMenu(*this, event.getScreenPosition());
+        return;
+    }
     if (exporter.mouseDown(event))
         return;
     if (st.pages.shows(0))
@@ -63,8 +64,9 @@ void TolvaneProcessorEditor::mouseDown(const juce::MouseEvent& event)
     }
 }
 
-void TolvaneProcessorEditor::mouseDrag(const juce::MouseEvent& event)
+void TolvaneProcessorEditor::mouseDrag(const juce::MouseEvent& windowEvent)
 {
+    const auto event = windowEvent.getEventRelativeTo(&contentComponent);
     if (exporter.mouseDrag(event) || event.mods.isPopupMenu())
         return;
     if (st.pages.shows(0))
@@ -73,8 +75,9 @@ void TolvaneProcessorEditor::mouseDrag(const juce::MouseEvent& event)
         drawPitch(*this, event.getPosition());
 }
 
-void TolvaneProcessorEditor::mouseUp(const juce::MouseEvent& event)
+void TolvaneProcessorEditor::mouseUp(const juce::MouseEvent& windowEvent)
 {
+    const auto event = windowEvent.getEventRelativeTo(&contentComponent);
     if (exporter.mouseUp(event) || event.mods.isPopupMenu())
         return;
     if (st.pages.shows(0))
@@ -94,4 +97,10 @@ void TolvaneProcessorEditor::mouseUp(const juce::MouseEvent& event)
         st.Current_Vector_Selected = 0;
         st.Current_Vector_Mouse_Down = false;
     }
+}
+
+void TolvaneProcessorEditor::LabelMenu::mouseDown(const juce::MouseEvent& event)
+{
+    if (event.mods.isPopupMenu())
+        showBackgroundMenu(editor, event.getScreenPosition());
 }

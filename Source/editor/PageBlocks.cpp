@@ -106,7 +106,7 @@ void TolvaneProcessorEditor::pageBlocks()
 
     // The loop master: in the pad's row on page 0, with the settings on page 1, under the
     // viewer and the grid on pages 3 and 5; page 2 leaves it hidden, page 4 hides it.
-    const int mid = getWidth() / 2;
+    const int mid = contentComponent.getWidth() / 2;
     auto& loopBox = combo(Ctl::MasterLoop);
     auto& loopLabel = label(Ctl::LoopMasterLabel);
     if (page == 0 || page == 3 || page == 5)

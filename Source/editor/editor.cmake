@@ -2,6 +2,7 @@
 target_sources(Gyrelles PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/Accessibility.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Background.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/BackgroundMenu.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ComboIdAttachment.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ControlTable.cpp
     ${CMAKE_CURRENT_LIST_DIR}/HandlerHooks.cpp
@@ -19,6 +20,7 @@ target_sources(Gyrelles PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/ParallelCopies.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MorphPad.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Mouse.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Zoom.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Analysis.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Pending.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MidiExport.cpp)

@@ -10,6 +10,7 @@
 #include "instance/ViewModel.h"
 #include "random/RandomSource.h"
 
+#include <atomic>
 #include <random>
 
 namespace gyrelles
@@ -66,6 +67,11 @@ public:
     // What the editor shows, derived from the parameters, and what its work leaves that must
     // outlive it (instance/ViewModel.h).
     ViewModel view;
+
+    // The editor's scale (instance/EditorZoom.h), saved with the project beside the stored states.
+    // An atomic of its own rather than under the data lock: a host may save or restore from any
+    // thread while the editor looks at it every frame to follow a restore.
+    std::atomic<float> editorZoom{1.0f};
 
 private:
     bool statesWereSet = false;

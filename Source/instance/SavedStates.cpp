@@ -1,5 +1,7 @@
 #include "instance/SavedStates.h"
 
+#include "instance/EditorZoom.h"
+
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -12,6 +14,7 @@ namespace
 
 const juce::Identifier kTag("GYRELLES");
 const juce::Identifier kStateTag("STATE");
+const juce::Identifier kEditorTag("EDITOR");
 
 // The override toggles' names, in the order of morph::Override.
 const char* const kOverrideNames[morph::Override::Count] = {"PitchSequencerLength_Overide",
@@ -277,6 +280,27 @@ bool restoreInstanceStates(InstanceState& instance, const ParameterPort& port, c
         instance.noteStatesSet(); // someone set the states this build cannot read
     // Kept as a whole: the instance's states, and the child it kept to write back.
     return chunk.present || !instance.statesSet();
+}
+
+float findEditorZoom(const juce::XmlElement& root)
+{
+    const juce::XmlElement* found = nullptr;
+    int count = 0;
+    for (const auto* child : root.getChildWithTagNameIterator(kEditorTag.toString()))
+    {
+        found = child;
+        ++count;
+    }
+    if (count != 1 || !minorVersion(found->getStringAttribute("version")))
+        return 1.0f;
+    return zoom::valid(numberOr(*found, "zoom", 1.0f));
+}
+
+void writeEditorZoom(juce::XmlElement& root, float scale)
+{
+    auto* e = root.createNewChildElement(kEditorTag);
+    e->setAttribute("version", 1);
+    e->setAttribute("zoom", numberText(zoom::valid(scale)));
 }
 
 } // namespace gyrelles

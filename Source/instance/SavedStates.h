@@ -41,6 +41,17 @@
 // - A child this build cannot read completely (another version, attributes or children it does
 //   not know, or damage) is kept as it is and written back unchanged in place of the instance's
 //   own until the user changes the states or the options; its states count as set.
+//
+// The editor's zoom follows the GYRELLES child as one more child of the root, of its own, so that
+// the rule above never holds it back:
+//
+//   <EDITOR version="1" zoom="1.5"/>
+//
+// `zoom` is the editor's scale (1 is 875 x 500) in its shortest exact decimal form. Its versions
+// follow the same rule as the states' (any 1.x is read). A chunk without exactly one readable
+// EDITOR child (every earlier build's, a damaged one, another major version) restores 100 %; a
+// readable scale is brought between the smallest and the largest step (instance/EditorZoom.h).
+// No parameter depends on it.
 
 #include "instance/InstanceState.h"
 #include "instance/MorphInstance.h"
@@ -78,5 +89,10 @@ void writeInstanceStates(juce::XmlElement& root, const InstanceState&, const juc
 // (pure data work: writes no parameter, reads the restored values through `port`). Returns
 // whether the instance's kept child is to be replaced by the chunk's (`chunk.kept`, maybe none).
 bool restoreInstanceStates(InstanceState&, const ParameterPort& port, const ChunkStates& chunk);
+
+// The zoom a chunk's root carries (1 when it carries none it can read), and its EDITOR child
+// appended to a chunk's root.
+float findEditorZoom(const juce::XmlElement& root);
+void writeEditorZoom(juce::XmlElement& root, float zoom);
 
 } // namespace gyrelles

@@ -1,6 +1,7 @@
 #include "plugin/PluginEditor.h"
 
 #include "editor/MorphPad.h"
+#include "instance/EditorZoom.h"
 #include "plugin/PluginProcessor.h"
 
 #include <algorithm>
@@ -14,8 +15,10 @@ TolvaneProcessorEditor::TolvaneProcessorEditor(TolvaneProcessor& p, juce::AudioP
 {
     // Everything that sets a control's items, range, text or first state runs once, here, before
     // the attachments exist; the attachments then show the parameters' current values, and only
-    // then are the handlers installed. A later size request only places the controls, so opening
-    // or resizing the editor never writes a parameter.
+    // then are the handlers installed. A later size request only scales the content (the controls
+    // are placed once, in its fixed layout), so opening or resizing the editor never writes a
+    // parameter.
+    addAndMakeVisible(contentComponent);
     addLabels();
     addControls();
     applyControlProperties();
@@ -26,7 +29,18 @@ TolvaneProcessorEditor::TolvaneProcessorEditor(TolvaneProcessor& p, juce::AudioP
     showParameterValues();
     installHandlers();
     applyAccessibility();
-    setSize(875, 500);
+    contentComponent.setSize(gyrelles::zoom::kBaseWidth, gyrelles::zoom::kBaseHeight);
+    showZoom(owner.instanceState().editorZoom.load());
+    // A host may resize the window, keeping the layout's proportions, between the smallest and the
+    // largest step; the corner of JUCE's own resizer is not shown (hosts have their own).
+    setResizable(true, false);
+    setResizeLimits(gyrelles::zoom::widthAt(gyrelles::zoom::kSmallest),
+                    gyrelles::zoom::heightAt(gyrelles::zoom::kSmallest),
+                    gyrelles::zoom::widthAt(gyrelles::zoom::kLargest),
+                    gyrelles::zoom::heightAt(gyrelles::zoom::kLargest));
+    getConstrainer()->setFixedAspectRatio(static_cast<double>(gyrelles::zoom::kBaseWidth) /
+                                          gyrelles::zoom::kBaseHeight);
+    sized = true;
     page_Visibility();
     startTimerHz(34);
 }
@@ -117,7 +131,10 @@ void TolvaneProcessorEditor::addLabels()
     }
     applyLooks(true);
     for (auto& slot : labels)
-        addAndMakeVisible(slot.control);
+    {
+        contentComponent.addAndMakeVisible(slot.control);
+        slot.control.addMouseListener(&labelMenu, false);
+    }
 }
 
 void TolvaneProcessorEditor::addControls()
@@ -131,17 +148,17 @@ void TolvaneProcessorEditor::addControls()
             break;
         case Kind::Combo:
             combos[slot].control.setComponentID(entry.key);
-            addAndMakeVisible(combos[slot].control);
+            contentComponent.addAndMakeVisible(combos[slot].control);
             break;
         case Kind::Slider:
             sliders[slot].control.setComponentID(entry.key);
-            addAndMakeVisible(sliders[slot].control);
+            contentComponent.addAndMakeVisible(sliders[slot].control);
             break;
         case Kind::Toggle:
         {
             auto& t = toggles[slot].control;
             t.setComponentID(entry.key);
-            addAndMakeVisible(t);
+            contentComponent.addAndMakeVisible(t);
             if (entry.textWhen == When::Constructor)
                 t.setButtonText(entry.text);
             break;

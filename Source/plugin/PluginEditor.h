@@ -16,12 +16,15 @@
 
 class TolvaneProcessor;
 
-// The plug-in window: fixed 875 x 500, six pages. The controls are built, laid out and bound once,
-// by walking the control and layout tables (Source/editor/). The timer runs the frame update
-// (editor/FrameUpdate.cpp): the deferred work the handlers asked for, page switches and per-page
-// adjustments, in a fixed order; paint() then only draws what the update computed
-// (editor/Drawing.cpp). Editor state lives in `st` (one per editor); what must outlive the editor
-// lives in the processor's instance state.
+// The plug-in window: six pages laid out on 875 x 500, shown whole at the instance's zoom (75 % to
+// 200 %, instance/EditorZoom.h). The controls live in one content component of that layout size,
+// which the window scales (so text and shapes are drawn at the final size, and the mouse reaches
+// the same control at every scale); a size the host gives picks the scale that fits. The controls
+// are built, laid out and bound once, by walking the control and layout tables (Source/editor/).
+// The timer runs the frame update (editor/FrameUpdate.cpp): the deferred work the handlers asked
+// for, page switches and per-page adjustments, in a fixed order; paintContent() then only draws
+// what the update computed (editor/Drawing.cpp). Editor state lives in `st` (one per editor); what
+// must outlive the editor lives in the processor's instance state.
 class TolvaneProcessorEditor : public juce::AudioProcessorEditor, public juce::Timer
 {
 public:
@@ -30,17 +33,28 @@ public:
     TolvaneProcessorEditor(TolvaneProcessor&, juce::AudioProcessorValueTreeState&);
     ~TolvaneProcessorEditor() override;
 
+    // The mouse over the background, from the window or its content; positions are taken in the
+    // layout's coordinates (editor/Mouse.cpp). The right button opens the background menu.
     void mouseMove(const juce::MouseEvent&) override;
     void mouseDown(const juce::MouseEvent&) override;
     void mouseDrag(const juce::MouseEvent&) override;
     void mouseUp(const juce::MouseEvent&) override;
+    // The window around the content (only where a host's size leaves a margin).
     void paint(juce::Graphics&) override;
+    // The page in the layout's coordinates (editor/Drawing.cpp).
+    void paintContent(juce::Graphics&);
+    // The content takes the scale that fits the window (editor/Zoom.cpp).
     void resized() override;
     void timerCallback() override;
 
-    // The right-click menu of the editor's background (editor/Mouse.cpp).
-    void showBackgroundMenu();
+    // The MIDI export of the background menu and of a Ctrl-drag (editor/MidiExport.cpp).
     gyrelles::editor::MidiExport& midiExport() { return exporter; }
+    // The component that holds every control and draws the page, 875 x 500 in its own coordinates.
+    juce::Component& content() { return contentComponent; }
+    // The scale the window shows, and the user's choice of one (from the background menu): the
+    // window takes its size, the instance keeps it for the project (editor/Zoom.cpp).
+    float zoom() const { return shownZoom; }
+    void chooseZoom(float scale);
 
     // One frame: the ordered deferred work of the frame cycle, then a repaint (FrameUpdate.cpp).
     void frameUpdate();
@@ -229,9 +243,46 @@ private:
     void updatePage5();
     void updateGrid();
 
+    // The page with its controls, in the layout's coordinates.
+    class Content : public juce::Component
+    {
+    public:
+        explicit Content(TolvaneProcessorEditor& e) : editor(e) { setOpaque(true); }
+        void paint(juce::Graphics& g) override { editor.paintContent(g); }
+        void resized() override { editor.placeControls(); }
+        void mouseMove(const juce::MouseEvent& event) override { editor.mouseMove(event); }
+        void mouseDown(const juce::MouseEvent& event) override { editor.mouseDown(event); }
+        void mouseDrag(const juce::MouseEvent& event) override { editor.mouseDrag(event); }
+        void mouseUp(const juce::MouseEvent& event) override { editor.mouseUp(event); }
+
+    private:
+        TolvaneProcessorEditor& editor;
+    };
+
+    // The labels are part of the background: a right-click on one opens the background menu too
+    // (any other click stays the label's).
+    struct LabelMenu : juce::MouseListener
+    {
+        explicit LabelMenu(TolvaneProcessorEditor& e) : editor(e) {}
+        void mouseDown(const juce::MouseEvent& event) override;
+        TolvaneProcessorEditor& editor;
+    };
+
+    // Shows the layout at `scale` (the window takes its size); follows the instance's zoom when a
+    // restore changed it (editor/Zoom.cpp).
+    void showZoom(float scale);
+    void followInstanceZoom();
+
     TolvaneProcessor& owner;
     juce::AudioProcessorValueTreeState& valueTreeState;
     gyrelles::editor::EditorState st;
+    // Before the controls: they are its children, and the labels tell this one of their clicks.
+    Content contentComponent{*this};
+    LabelMenu labelMenu{*this};
+    float shownZoom = 1.0f;
+    // Set once the constructor has sized the window: from then on a size the host gives is kept
+    // as the instance's zoom.
+    bool sized = false;
     // The editor-only controls came from an earlier editor of this instance: the first-run
     // initialisation leaves them as they are.
     bool restoredEditorControls = false;

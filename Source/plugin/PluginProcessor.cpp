@@ -289,7 +289,8 @@ void writeValues(const std::array<float, gyrelles::kNumParameters>& targets,
 } // namespace
 
 // The framework's layout of the parameter state: the root "APVTSTutorial" with one PARAM child
-// (id, value) per parameter, then the instance's stored states (instance/SavedStates.h). No value
+// (id, value) per parameter, then the instance's stored states and the editor's zoom
+// (instance/SavedStates.h). No value
 // is saved that a restore would not accept.
 // A host may call getState and setState from any thread, also while its UI thread waits for that
 // call, and under Linux its UI thread is not the plug-in's message thread until an editor attaches
@@ -313,6 +314,7 @@ void TolvaneProcessor::getStateInformation(juce::MemoryBlock& destData)
         const auto lock = morph->lockData();
         gyrelles::writeInstanceStates(*xml, instance, keptStates.get());
     }
+    gyrelles::writeEditorZoom(*xml, instance.editorZoom.load());
     copyXmlToBinary(*xml, destData);
 }
 
@@ -330,6 +332,7 @@ void TolvaneProcessor::setStateInformation(const void* data, int sizeInBytes)
         return;
     const auto targets = restoredValues(*xml, parameterObjects);
     auto chunk = gyrelles::findInstanceStates(*xml);
+    const float zoom = gyrelles::findEditorZoom(*xml);
 
     // Two restores at once (two host threads) follow one another; a restore never waits on
     // anything that may wait on the host.
@@ -342,6 +345,8 @@ void TolvaneProcessor::setStateInformation(const void* data, int sizeInBytes)
             if (gyrelles::restoreInstanceStates(instance, *morph, chunk))
                 keptStates = std::move(chunk.kept);
         });
+    // An open editor follows at its next frame.
+    instance.editorZoom.store(zoom);
 }
 
 void TolvaneProcessor::savedStatesChanged()
@@ -352,6 +357,13 @@ void TolvaneProcessor::savedStatesChanged()
         keptStates.reset();
     }
     updateHostDisplay(ChangeDetails().withNonParameterStateChanged(true));
+}
+
+void TolvaneProcessor::setEditorZoom(float scale, bool chosenByUser)
+{
+    const float previous = instance.editorZoom.exchange(scale);
+    if (chosenByUser && previous != scale)
+        updateHostDisplay(ChangeDetails().withNonParameterStateChanged(true));
 }
 
 bool TolvaneProcessor::parametersAtDefaults() const

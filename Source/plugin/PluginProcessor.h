@@ -74,6 +74,9 @@ public:
     // the randomisation level): the states count as set, a kept states element gives way to the
     // instance's own, and the host marks the project modified. Message thread.
     void savedStatesChanged();
+    // The editor's scale changed: chosen in its menu (the host marks the project modified), or
+    // following a window the host resized (the host knows of that already). Never a parameter.
+    void setEditorZoom(float scale, bool chosenByUser);
     // Whether every parameter still holds its default value.
     bool parametersAtDefaults() const;
 

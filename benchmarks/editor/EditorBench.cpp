@@ -51,7 +51,34 @@ void openEditor(benchmark::State& state)
     }
 }
 
+// The whole window painted, as after a page switch or a change of zoom, at 100 % and at 200 % (the
+// argument): the page is drawn at the window's size, so the cost follows the pixels it covers.
+void paintWindow(benchmark::State& state)
+{
+    TolvaneProcessor processor;
+    std::unique_ptr<TolvaneProcessorEditor> editor(
+        dynamic_cast<TolvaneProcessorEditor*>(processor.createEditorIfNeeded()));
+    editor->stopTimer();
+    editor->chooseZoom(static_cast<float>(state.range(0)) / 100.0f);
+    editor->frameUpdate();
+    juce::Image image(juce::Image::ARGB, editor->getWidth(), editor->getHeight(), true);
+    for (auto _ : state)
+    {
+        juce::Graphics g(image);
+        editor->paintEntireComponent(g, true);
+    }
+    processor.editorBeingDeleted(editor.get());
+}
+
 } // namespace
+
+BENCHMARK(paintWindow)
+    ->Arg(100)
+    ->Arg(200)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10)
+    ->Repetitions(15)
+    ->ReportAggregatesOnly(true);
 
 BENCHMARK(openEditor)
     ->Unit(benchmark::kMillisecond)

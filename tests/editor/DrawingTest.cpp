@@ -76,7 +76,7 @@ protected:
         juce::Image image(juce::Image::ARGB, editor->getWidth(), editor->getHeight(), true);
         {
             juce::Graphics g(image);
-            editor->paint(g);
+            editor->paintContent(g);
         }
         return image;
     }

@@ -61,7 +61,7 @@ protected:
         editor->frameUpdate();
         juce::Image image(juce::Image::ARGB, editor->getWidth(), editor->getHeight(), true);
         juce::Graphics g(image);
-        editor->paint(g);
+        editor->paintContent(g);
     }
 
     // The editor's page flags.

@@ -2,8 +2,10 @@
 #include "editor/ControlTable.h"
 #include "engine/ParameterTable.h"
 #include "host/PluginHost.h"
+#include "instance/EditorZoom.h"
 #include "support/PlugInView.h"
 #include "support/XErrors.h"
+#include "support/XWindows.h"
 
 #define JUCE_VST3HEADERS_INCLUDE_HEADERS_ONLY 1
 #include <juce_audio_processors/format_types/juce_VST3Headers.h>
@@ -13,6 +15,7 @@
 #include <atomic>
 #include <chrono>
 #include <map>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -256,3 +259,183 @@ TEST(EditorHost, OpeningResizingAndReopeningTheEditorChangeNoParameter)
 }
 
 } // namespace
+
+namespace
+{
+
+// The plug-in's chunk inside the component state, as XML.
+std::unique_ptr<juce::XmlElement> chunkXml(juce::AudioPluginInstance& plugin)
+{
+    auto* component = static_cast<Vst::IComponent*>(plugin.getPlatformSpecificData());
+    MemoryStream stream;
+    if (component->getState(&stream) != kResultOk)
+        return nullptr;
+    return juce::AudioProcessor::getXmlFromBinary(stream.getData(), static_cast<int>(stream.getSize()));
+}
+
+void setChunkXml(juce::AudioPluginInstance& plugin, const juce::XmlElement& xml)
+{
+    juce::MemoryBlock chunk;
+    juce::AudioProcessor::copyXmlToBinary(xml, chunk);
+    MemoryStream stream(chunk.getData(), static_cast<TSize>(chunk.getSize()));
+    auto* component = static_cast<Vst::IComponent*>(plugin.getPlatformSpecificData());
+    EXPECT_EQ(component->setState(&stream), kResultOk);
+}
+
+float savedZoom(juce::AudioPluginInstance& plugin)
+{
+    const auto xml = chunkXml(plugin);
+    const auto* editor = xml != nullptr ? xml->getChildByName("EDITOR") : nullptr;
+    return editor != nullptr ? static_cast<float>(editor->getDoubleAttribute("zoom")) : -1.0f;
+}
+
+std::pair<int, int> sizeOf(PlugInView& view)
+{
+    const auto rect = view.size();
+    return {rect.getWidth(), rect.getHeight()};
+}
+
+std::pair<int, int> stepSize(float scale)
+{
+    return {gyrelles::zoom::widthAt(scale), gyrelles::zoom::heightAt(scale)};
+}
+
+} // namespace
+
+// Every scale through the bundle's view, as hosts drive it: a project's zoom arriving while the
+// editor is open (it asks the host for its new size), a host's resize that keeps the aspect ratio,
+// close and reopen, and a second instance restored from the saved project; the 191 non-default
+// parameters never move.
+TEST(EditorHost, EveryZoomSurvivesResizeReopenAndRestoreWithoutChangingAParameter)
+{
+    gyrelles::testing::ignoreXErrors();
+    juce::String error;
+    auto plugin = gyrelles::host::loadBundle(juce::File(GYRELLES_BUNDLE), 48000.0, 512, error);
+    ASSERT_NE(plugin, nullptr) << error;
+    auto& params = plugin->getParameters();
+    for (const auto& [id, value] : nonDefaultValues())
+        params[gyrelles::parameterIndex(id)]->setValueNotifyingHost(normalised(id, value));
+    runMessageLoop(50);
+    const auto automated = savedParameters(*plugin);
+    ASSERT_EQ(automated.size(), 191u);
+
+    float previous = 1.0f;
+    for (const float scale : gyrelles::zoom::kSteps)
+    {
+        const auto name = std::to_string(gyrelles::zoom::percent(scale)) + " %";
+        {
+            PlugInView view(*plugin);
+            ASSERT_TRUE(view.ready());
+            ASSERT_TRUE(view.attach());
+            runMessageLoop(100);
+            EXPECT_TRUE(view.canResize());
+            EXPECT_EQ(sizeOf(view), stepSize(previous)) << name << " opened";
+            previous = scale;
+
+            // The scale set by a project loaded while the editor is open.
+            auto xml = chunkXml(*plugin);
+            ASSERT_NE(xml, nullptr);
+            ASSERT_NE(xml->getChildByName("EDITOR"), nullptr);
+            xml->getChildByName("EDITOR")->setAttribute("zoom", scale);
+            setChunkXml(*plugin, *xml);
+            // The editor follows at its next frame.
+            for (int waited = 0; waited < 2000 && sizeOf(view) != stepSize(scale); waited += 10)
+                runMessageLoop(10);
+            EXPECT_EQ(sizeOf(view), stepSize(scale)) << name;
+            expectUnchanged(automated, *plugin, "setting the zoom to " + name);
+
+            // The host resizes, keeping the aspect ratio, then goes back to the step's size.
+            const int wider = stepSize(scale).first + (scale < 2.0f ? 70 : -70);
+            const auto proposed = view.constrained(wider, stepSize(scale).second);
+            EXPECT_NEAR(static_cast<double>(proposed.getWidth()) / proposed.getHeight(), 1.75, 0.01) << name;
+            EXPECT_EQ(view.requestSize(proposed.getWidth(), proposed.getHeight()), kResultTrue);
+            runMessageLoop(30);
+            EXPECT_EQ(sizeOf(view), std::make_pair(proposed.getWidth(), proposed.getHeight())) << name;
+            EXPECT_NEAR(savedZoom(*plugin), proposed.getWidth() / 875.0f, 0.002f) << name;
+            expectUnchanged(automated, *plugin, "a host's resize at " + name);
+            EXPECT_EQ(view.requestSize(stepSize(scale).first, stepSize(scale).second), kResultTrue);
+            runMessageLoop(30);
+            EXPECT_EQ(savedZoom(*plugin), scale) << name;
+
+            // Closed and reopened.
+            view.release();
+            runMessageLoop(50);
+            ASSERT_TRUE(view.attach());
+            runMessageLoop(100);
+            EXPECT_EQ(sizeOf(view), stepSize(scale)) << name << " reopened";
+            expectUnchanged(automated, *plugin, "reopening at " + name);
+            view.release();
+            runMessageLoop(50);
+        }
+
+        // Saved with the project and restored into a new instance.
+        juce::MemoryBlock chunk;
+        plugin->getStateInformation(chunk);
+        auto restored = gyrelles::host::loadBundle(juce::File(GYRELLES_BUNDLE), 48000.0, 512, error);
+        ASSERT_NE(restored, nullptr) << error;
+        restored->setStateInformation(chunk.getData(), static_cast<int>(chunk.getSize()));
+        runMessageLoop(50);
+        PlugInView view(*restored);
+        ASSERT_TRUE(view.attach());
+        runMessageLoop(100);
+        EXPECT_EQ(sizeOf(view), stepSize(scale)) << name << " restored";
+        expectUnchanged(automated, *restored, "restoring a project at " + name);
+        view.release();
+        runMessageLoop(50);
+    }
+}
+
+// Page 1 of the bundle's editor at every zoom, pictured as the screen shows it: a click on its tab
+// sent to the plug-in's X window at the zoomed place, then the window's pixels. The window has the
+// zoomed size, and what it shows (the part on the 1280 x 1024 test screen) is page 1: many
+// colours, and the title at the bottom in page 1's orange.
+TEST(EditorHost, Page1PicturedThroughTheBundleAtEveryZoom)
+{
+    gyrelles::testing::ignoreXErrors();
+    gyrelles::testing::XWindows x;
+    ASSERT_TRUE(x.ready());
+    for (const float scale : gyrelles::zoom::kSteps)
+    {
+        const auto name = std::to_string(gyrelles::zoom::percent(scale)) + " %";
+        juce::String error;
+        auto plugin = gyrelles::host::loadBundle(juce::File(GYRELLES_BUNDLE), 48000.0, 512, error);
+        ASSERT_NE(plugin, nullptr) << error;
+        auto xml = chunkXml(*plugin);
+        ASSERT_NE(xml, nullptr);
+        ASSERT_NE(xml->getChildByName("EDITOR"), nullptr);
+        xml->getChildByName("EDITOR")->setAttribute("zoom", scale);
+        setChunkXml(*plugin, *xml);
+
+        PlugInView view(*plugin);
+        ASSERT_TRUE(view.attach());
+        runMessageLoop(150);
+        const auto window = x.firstChild(view.windowHandle());
+        ASSERT_NE(window, 0u) << name;
+        EXPECT_EQ(x.size(window), juce::Point<int>(stepSize(scale).first, stepSize(scale).second)) << name;
+
+        const juce::Point<float> tab(770.5f, 40.0f); // page 1's toggle, in the layout
+        x.click(window, juce::roundToInt(tab.x * scale), juce::roundToInt(tab.y * scale));
+        runMessageLoop(200);
+        const int width = std::min(stepSize(scale).first, 1280),
+                  height = std::min(stepSize(scale).second, 1024);
+        const auto image = x.grab(window, width, height);
+        ASSERT_TRUE(image.isValid()) << name;
+
+        std::set<juce::uint32> colours;
+        for (int py = 0; py < height; py += 3)
+            for (int px = 0; px < width; px += 3)
+                colours.insert(image.getPixelAt(px, py).getARGB());
+        EXPECT_GT(colours.size(), 50u) << name;
+        int orange = 0; // page 1's theme 0xff9933; page 0's is 0xff3300
+        const auto title = juce::Rectangle<float>(287.0f, 475.0f, 300.0f, 25.0f) * scale;
+        for (int py = juce::roundToInt(title.getY()); py < juce::roundToInt(title.getBottom()); ++py)
+            for (int px = juce::roundToInt(title.getX()); px < juce::roundToInt(title.getRight()); ++px)
+            {
+                const auto c = image.getPixelAt(px, py);
+                orange += c.getRed() > 235 && std::abs(c.getGreen() - 0x99) < 20 && c.getBlue() < 80 ? 1 : 0;
+            }
+        EXPECT_GT(orange, 20) << name;
+        view.release();
+        runMessageLoop(50);
+    }
+}

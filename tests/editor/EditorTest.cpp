@@ -40,7 +40,7 @@ using EditorTest = EditorFixture;
 TEST_F(EditorTest, HoldsEveryControlAsAChildByKind)
 {
     std::map<std::string, int> kinds;
-    for (auto* child : editor->getChildren())
+    for (auto* child : editor->content().getChildren())
     {
         if (dynamic_cast<juce::Label*>(child) != nullptr)
             ++kinds["label"];
@@ -60,9 +60,9 @@ TEST_F(EditorTest, HoldsEveryControlAsAChildByKind)
     EXPECT_EQ(kinds["other"], 0);
     EXPECT_EQ(editor->getWidth(), 875);
     EXPECT_EQ(editor->getHeight(), 500);
-    EXPECT_FALSE(editor->isResizable());
+    EXPECT_TRUE(editor->isResizable());
     EXPECT_EQ(timerIntervalAtOpen, 1000 / 34);
-    EXPECT_EQ(editor->getChildComponent(0)->getComponentID(),
+    EXPECT_EQ(editor->content().getChildComponent(0)->getComponentID(),
               editor->label(Ctl::PageCaption, 0).getComponentID());
 }
 
@@ -77,7 +77,7 @@ TEST_F(EditorTest, EveryParameterBoundOnceAndFollowed)
 
     for (const auto& entry : gyrelles::parameterTable())
     {
-        auto* child = editor->findChildWithID(entry.id);
+        auto* child = editor->content().findChildWithID(entry.id);
         ASSERT_NE(child, nullptr) << entry.id;
         auto* parameter = processor->parameters.getParameter(entry.id);
         // A value away from the default that every kind of control can show.
@@ -154,7 +154,7 @@ TEST_F(EditorTest, NamedUnboundControlsCarryNoParameter)
     ASSERT_EQ(all.size(), 66u);
     for (const auto& name : all)
     {
-        EXPECT_NE(editor->findChildWithID(name), nullptr) << name;
+        EXPECT_NE(editor->content().findChildWithID(name), nullptr) << name;
         EXPECT_LT(gyrelles::parameterIndex(name), 0) << name;
     }
 }
@@ -179,7 +179,7 @@ TEST_F(EditorTest, ComboBindingsStoreTheItemId)
     pitchSteps->setValueNotifyingHost(pitchSteps->convertTo0to1(22.0f));
     for (const auto& c : cases)
     {
-        auto* box = dynamic_cast<juce::ComboBox*>(editor->findChildWithID(c.id));
+        auto* box = dynamic_cast<juce::ComboBox*>(editor->content().findChildWithID(c.id));
         auto* parameter = processor->parameters.getParameter(c.id);
         ASSERT_NE(box, nullptr);
         if (c.select != 0)
@@ -189,7 +189,7 @@ TEST_F(EditorTest, ComboBindingsStoreTheItemId)
         EXPECT_FLOAT_EQ(parameter->convertFrom0to1(parameter->getValue()), c.stored) << c.id;
         EXPECT_EQ(box->getSelectedId(), c.shown) << c.id;
     }
-    auto* stepSize = dynamic_cast<juce::ComboBox*>(editor->findChildWithID("stepSize"));
+    auto* stepSize = dynamic_cast<juce::ComboBox*>(editor->content().findChildWithID("stepSize"));
     EXPECT_EQ(stepSize->getText(), "");
 }
 
@@ -346,7 +346,7 @@ TEST_F(EditorTest, TextsRangesAndFirstStates)
 TEST_F(EditorTest, HandlersInstalledOnTheirControls)
 {
     int handlers = 0;
-    for (auto* child : editor->getChildren())
+    for (auto* child : editor->content().getChildren())
     {
         if (auto* s = dynamic_cast<juce::Slider*>(child))
             handlers += s->onValueChange ? 1 : 0;
@@ -427,7 +427,7 @@ TEST_F(EditorTest, BoundsWithPage1OnShowWhenTheLayoutRuns)
 {
     // The layout places from the page on show when it runs: page 1 here.
     showPage(1);
-    editor->resized();
+    editor->content().resized();
     expectBounds(*editor, {
                               {Ctl::CpuLabel, 0, {362, 0, 150, 20}},
                               {Ctl::PageCaption, 0, {785, 1, 75, 20}},

@@ -25,7 +25,7 @@ protected:
     {
         juce::Image image(juce::Image::ARGB, editor->getWidth(), editor->getHeight(), true);
         juce::Graphics g(image);
-        editor->paint(g);
+        editor->paintContent(g);
         return image;
     }
 
@@ -38,7 +38,7 @@ protected:
             image.clear({r[0], r[1], r[2], r[3]});
             juce::Graphics g(image);
             g.reduceClipRegion(r[0], r[1], r[2], r[3]);
-            editor->paint(g);
+            editor->paintContent(g);
         }
     }
 

@@ -521,3 +521,68 @@ TEST(SavedStates, RepeatedStatesElementsCountAsNone)
         EXPECT_EQ(p.instanceState().morph.storedState(k).GateLength, 5000) << k;
     EXPECT_EQ(numberOfStatesElements(*xmlOf(chunkOf(p))), 1);
 }
+
+// The editor's zoom is saved beside the stored states, after them, and the parameters' part of the
+// chunk stays as it was; a chunk without a readable zoom restores 100 %, whatever the instance
+// showed; restoring a zoom moves no parameter.
+TEST(SavedStates, TheEditorZoomIsSavedBesideTheStates)
+{
+    TolvaneProcessor source;
+    setPlain(source, "midiPitch3", 17);
+    setPlain(source, "EuclideanType_4", 3);
+    source.setEditorZoom(1.5f, true);
+    const auto xml = xmlOf(chunkOf(source));
+    ASSERT_NE(xml, nullptr);
+    const int children = xml->getNumChildElements();
+    ASSERT_EQ(children, static_cast<int>(kNumParameters) + 2);
+    for (int i = 0; i < static_cast<int>(kNumParameters); ++i)
+        EXPECT_TRUE(xml->getChildElement(i)->hasTagName("PARAM"));
+    EXPECT_TRUE(xml->getChildElement(children - 2)->hasTagName("GYRELLES"));
+    const auto* editor = xml->getChildElement(children - 1);
+    EXPECT_TRUE(editor->hasTagName("EDITOR"));
+    EXPECT_EQ(editor->getStringAttribute("version"), "1");
+    EXPECT_EQ(editor->getStringAttribute("zoom"), "1.5");
+
+    const struct
+    {
+        const char* name;
+        std::function<void(juce::XmlElement&)> edit;
+        float zoom;
+    } cases[] = {
+        {"as saved", [](juce::XmlElement&) {}, 1.5f},
+        {"an earlier build's chunk",
+         [](juce::XmlElement& e) { e.deleteAllChildElementsWithTagName("EDITOR"); }, 1.0f},
+        {"a step between",
+         [](juce::XmlElement& e) { e.getChildByName("EDITOR")->setAttribute("zoom", "1.37"); }, 1.37f},
+        {"too large", [](juce::XmlElement& e) { e.getChildByName("EDITOR")->setAttribute("zoom", "8"); },
+         2.0f},
+        {"too small", [](juce::XmlElement& e) { e.getChildByName("EDITOR")->setAttribute("zoom", "0.1"); },
+         0.75f},
+        {"not a number",
+         [](juce::XmlElement& e) { e.getChildByName("EDITOR")->setAttribute("zoom", "1.5x"); }, 1.0f},
+        {"not finite", [](juce::XmlElement& e) { e.getChildByName("EDITOR")->setAttribute("zoom", "nan"); },
+         1.0f},
+        {"another major version",
+         [](juce::XmlElement& e) { e.getChildByName("EDITOR")->setAttribute("version", "2"); }, 1.0f},
+        {"a later minor version",
+         [](juce::XmlElement& e) { e.getChildByName("EDITOR")->setAttribute("version", "1.4"); }, 1.5f},
+        {"two of them",
+         [](juce::XmlElement& e) { e.addChildElement(new juce::XmlElement(*e.getChildByName("EDITOR"))); },
+         1.0f},
+    };
+    for (const auto& c : cases)
+    {
+        juce::XmlElement edited(*xml);
+        c.edit(edited);
+        TolvaneProcessor p;
+        p.setEditorZoom(1.25f, false); // what the instance showed before
+        restore(p, chunkFromXml(edited));
+        EXPECT_EQ(p.instanceState().editorZoom.load(), c.zoom) << c.name;
+        EXPECT_EQ(parameterValues(p), parameterValues(source)) << c.name;
+        // Saved again as restored.
+        const auto again = xmlOf(chunkOf(p));
+        ASSERT_NE(again->getChildByName("EDITOR"), nullptr) << c.name;
+        EXPECT_EQ(static_cast<float>(again->getChildByName("EDITOR")->getDoubleAttribute("zoom")), c.zoom)
+            << c.name;
+    }
+}

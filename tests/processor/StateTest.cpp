@@ -242,7 +242,8 @@ TEST(Processor, OddValuesInOurFormat)
             saved_ids.insert(index);
     EXPECT_EQ(saved_ids.size(), 191u);
     EXPECT_EQ(numChildrenNamed(*xml, "PARAM"), 191); // and nothing else of the chunk
-    EXPECT_EQ(xml->getNumChildElements(), 191 + numChildrenNamed(*xml, "GYRELLES"));
+    EXPECT_EQ(numChildrenNamed(*xml, "EDITOR"), 1);  // the editor's zoom
+    EXPECT_EQ(xml->getNumChildElements(), 191 + numChildrenNamed(*xml, "GYRELLES") + 1);
 }
 
 TEST(Processor, AudioIsAlwaysCleared)

@@ -12,6 +12,8 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -30,13 +32,17 @@ public:
             juce::LinuxEventLoop::unregisterFdCallback(entry.first);
     }
 
+    // As a host does: its window takes the size the view asks for, then the view is told.
     Steinberg::tresult PLUGIN_API resizeView(Steinberg::IPlugView* view,
                                              Steinberg::ViewRect* newSize) override
     {
         if (view == nullptr || newSize == nullptr)
             return Steinberg::kInvalidArgument;
+        if (onResize)
+            onResize(newSize->getWidth(), newSize->getHeight());
         return view->onSize(newSize);
     }
+    std::function<void(int, int)> onResize;
 
     Steinberg::tresult PLUGIN_API registerEventHandler(Steinberg::Linux::IEventHandler* handler,
                                                        Steinberg::Linux::FileDescriptor fd) override
@@ -176,6 +182,11 @@ public:
             return false;
         window = std::make_unique<juce::Component>();
         window->setSize(875, 500);
+        frame.onResize = [this](int width, int height)
+        {
+            if (window != nullptr)
+                window->setSize(width, height);
+        };
         window->addToDesktop(juce::ComponentPeer::windowHasTitleBar);
         window->setVisible(true);
         view->setFrame(&frame);
@@ -186,14 +197,31 @@ public:
     // A host's size request (IPlugView::onSize), and the size the view reports.
     Steinberg::tresult requestSize(int width, int height)
     {
+        window->setSize(width, height);
         Steinberg::ViewRect rect{0, 0, width, height};
         return view->onSize(&rect);
     }
+    // What the view makes of a size the host proposes (IPlugView::checkSizeConstraint).
+    Steinberg::ViewRect constrained(int width, int height)
+    {
+        Steinberg::ViewRect rect{0, 0, width, height};
+        view->checkSizeConstraint(&rect);
+        return rect;
+    }
+    bool canResize() { return view->canResize() == Steinberg::kResultTrue; }
     Steinberg::ViewRect size()
     {
         Steinberg::ViewRect rect{};
         view->getSize(&rect);
         return rect;
+    }
+
+    // The X window the view is attached to (0 when none is).
+    unsigned long windowHandle() const
+    {
+        return window != nullptr
+                   ? static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(window->getWindowHandle()))
+                   : 0;
     }
 
     // IPlugView::removed(); the view itself is kept, as some hosts keep a closed editor's view.

@@ -143,7 +143,7 @@ protected:
             t.parameter = p.parameters.getParameter(a.id);
             ASSERT_NE(t.parameter, nullptr) << a.id;
             t.move = a.move;
-            if (auto* box = dynamic_cast<juce::ComboBox*>(editor->findChildWithID(a.id)))
+            if (auto* box = dynamic_cast<juce::ComboBox*>(editor->content().findChildWithID(a.id)))
                 for (int i = 0; i < box->getNumItems(); ++i)
                     t.items.push_back(box->getItemId(i));
             targets.push_back(t);
@@ -298,7 +298,7 @@ TEST_F(Threads, EditorAudioAutomationAndStateTogether)
     pump(200);
     for (const auto& entry : gyrelles::parameterTable())
     {
-        auto* child = editor->findChildWithID(entry.id);
+        auto* child = editor->content().findChildWithID(entry.id);
         ASSERT_NE(child, nullptr) << entry.id;
         auto* parameter = p.parameters.getParameter(entry.id);
         const float value = parameter->convertFrom0to1(parameter->getValue());
@@ -410,7 +410,7 @@ TEST(ThreadsWritingOneParameter, ItsControlShowsTheValueItEndsWith)
         for (const bool onAnotherThread : {false, true})
         {
             auto* parameter = p.parameters.getParameter(c.id);
-            auto* control = editor->findChildWithID(c.id);
+            auto* control = editor->content().findChildWithID(c.id);
             ASSERT_NE(parameter, nullptr) << c.id;
             ASSERT_NE(control, nullptr) << c.id;
             const float first = parameter->convertTo0to1(c.overwritten);

@@ -1,7 +1,8 @@
 // Renders each page of the real editor to a PNG the way a user gets there: the page toggle is
 // switched on, the frame update of a timer tick switches the page, and once the notifications it
 // queued are delivered and another tick has run, a snapshot of the editor with all its controls
-// (which paints it) is written.
+// (which paints it) is written. The six pages at 100 %, then pages 0 and 1 zoomed to 200 % as the
+// background menu zooms them ("-200" after the name): drawn at that size, not enlarged pictures.
 //
 //     gyrelles_screenshots [output directory]
 #include "editor/ControlTable.h"
@@ -28,8 +29,15 @@ int main(int argc, char** argv)
     juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
 
     const char* const names[6] = {"gyrelles", "sequencer", "steps", "rhythm", "advanced", "subsets"};
-    for (int page = 0; page < 6; ++page)
+    const struct
     {
+        int page;
+        float zoom;
+    } shots[] = {{0, 1.0f}, {1, 1.0f}, {2, 1.0f}, {3, 1.0f}, {4, 1.0f}, {5, 1.0f}, {0, 2.0f}, {1, 2.0f}};
+    for (const auto [page, zoom] : shots)
+    {
+        if (zoom != editor->zoom())
+            editor->chooseZoom(zoom);
         editor->toggle(gyrelles::editor::Ctl::PageToggle, page)
             .setToggleState(true, juce::sendNotificationSync);
         editor->frameUpdate();
@@ -37,7 +45,10 @@ int main(int argc, char** argv)
         editor->frameUpdate();
 
         const auto image = editor->createComponentSnapshot(editor->getLocalBounds(), true, 1.0f);
-        const auto file = directory.getChildFile("page-" + juce::String(page) + "-" + names[page] + ".png");
+        const auto suffix =
+            zoom == 1.0f ? juce::String() : "-" + juce::String(juce::roundToInt(zoom * 100.0f));
+        const auto file =
+            directory.getChildFile("page-" + juce::String(page) + "-" + names[page] + suffix + ".png");
         file.deleteFile();
         juce::FileOutputStream out(file);
         juce::PNGImageFormat png;
