@@ -162,21 +162,25 @@ public:
     bool ready() const { return controller != nullptr && controllerPoint != nullptr; }
     Steinberg::Vst::IEditController* editController() const { return controller; }
 
-    // Creates the view (unless one is kept) and attaches it to a new window.
-    bool attach()
+    // Creates the view (unless one is kept) and attaches it to a new window, with its top left
+    // corner at (x, y) of the screen.
+    bool attach(int x = 0, int y = 0)
     {
         if (view == nullptr)
             view = controller->createView(Steinberg::Vst::ViewType::kEditor);
         if (view == nullptr)
             return false;
         window = std::make_unique<juce::Component>();
-        window->setSize(875, 500);
+        window->setBounds(x, y, 875, 500);
         window->addToDesktop(juce::ComponentPeer::windowHasTitleBar);
         window->setVisible(true);
         view->setFrame(&frame);
         return view->attached(window->getWindowHandle(), Steinberg::kPlatformTypeX11EmbedWindowID) ==
                Steinberg::kResultOk;
     }
+
+    // The host's window the view is attached to (none while detached).
+    juce::Component* hostWindow() const { return window.get(); }
 
     // A host's size request (IPlugView::onSize), and the size the view reports.
     Steinberg::tresult requestSize(int width, int height)
