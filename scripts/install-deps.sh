@@ -21,7 +21,7 @@ test_packages=(
     libgtest-dev libbenchmark-dev
     clang-format
     clang libclang-rt-14-dev libfuzzer-14-dev
-    xvfb xauth libxdamage-dev fonts-dejavu-core
+    xvfb xauth libxdamage-dev fonts-dejavu-core libx11-dev libxtst-dev
     ardour
     lilv-utils
 )

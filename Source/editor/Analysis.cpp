@@ -358,37 +358,19 @@ void TolvaneProcessorEditor::AutoGenerateMappedMatrix(int mode)
     Load_Base_Vector(2);
 }
 
+// The pitch and cycle figures are the instance's view model's, derived from the parameters the
+// engine plays (so an editor opened at any moment shows what one open all along shows); here the
+// viewer's own patterns catch up with their settings and the figures are taken over.
 void TolvaneProcessorEditor::findPitchSequence()
 {
     auto& a = view().analysis;
-    analysis::PitchSimulationInput in;
-    in.path = analysis::simulatedPath(slider(Ctl::BarSlider, Bar::Path).getValue());
-    in.pitchSteps = analysis::simulatedPitchSteps(slider(Ctl::BarSlider, Bar::PitchSteps).getValue());
-    in.velocitySteps =
-        analysis::simulatedVelocitySteps(slider(Ctl::BarSlider, Bar::VelocitySteps).getValue());
-    in.stepSize = analysis::simulatedStepSize(combo(Ctl::StepSize).getSelectedId(),
-                                              boundValue(*this, Ctl::StepSize, firstNumber(Ctl::StepSize)));
-    in.kill = switchMask(*this, Ctl::KillToggle, analysis::kPitchSteps);
-    in.mute = switchMask(*this, Ctl::VelocityMute, analysis::kVelocitySteps);
     for (int n = 1; n <= 4; ++n)
     {
-        const auto i = static_cast<std::size_t>(n);
-        // The simulation plays what the controls say, also where the viewer has not caught up.
-        const analysis::EuclidSettings s = sequencerSettings(*this, n);
-        if (!a.builtFrom[i] || *a.builtFrom[i] != s)
+        const auto& built = a.builtFrom[static_cast<std::size_t>(n)];
+        if (!built || *built != sequencerSettings(*this, n))
             buildSequencer(*this, n);
-        auto& rhythm = in.rhythms[i - 1];
-        rhythm.type = s.type;
-        rhythm.period = a.period[i];
-        rhythm.pattern = a.EuclideanRhythm[i];
     }
-
-    const analysis::PitchFigures& f = a.pitch.run(in);
-    st.cycles.TotalPitchCountForLCM = f.TotalPitchCountForLCM;
-    st.cycles.stepsInSequence = f.stepsInSequence;
-    st.cycles.LCM_PP_verified = f.LCM_PP_verified;
-    st.cycles.verified_rc = f.verified_rc;
-    a.PitchStreamCalculated = true;
+    LowestCommonMultiple();
 
     if (!st.intervalMapLabelsSet)
     {
@@ -400,24 +382,20 @@ void TolvaneProcessorEditor::findPitchSequence()
 
 void TolvaneProcessorEditor::LowestCommonMultiple()
 {
-    auto& a = view().analysis;
-    std::array<int, 4> cycles{};
-    for (int n = 1; n <= 4; ++n)
-    {
-        const analysis::EuclidSettings s = sequencerSettings(*this, n);
-        cycles[static_cast<std::size_t>(n - 1)] = analysis::rhythmCycle(s.type, s.beats, s.speed);
-    }
+    const auto& figures = view().cycles(parameterPort());
+    const auto& f = figures.pitch;
+    const auto& l = figures.lengths;
     auto& c = st.cycles;
-    const analysis::PitchFigures pitch{c.TotalPitchCountForLCM, c.stepsInSequence, c.LCM_PP_verified,
-                                       c.verified_rc};
-    analysis::LowestCommonMultiple(cycles, pitch, a.PitchStreamCalculated, a.lengths);
-    c.LCM = a.lengths.LCM;
-    c.BeatCount1 = a.lengths.BeatCount1;
-    c.Remainder1 = a.lengths.Remainder1;
-    c.LCM_PitchPlus = a.lengths.LCM_PitchPlus;
-    c.BeatCount2 = a.lengths.BeatCount2;
-    c.Remainder2 = a.lengths.Remainder2;
-    a.PitchStreamCalculated = false;
+    c.TotalPitchCountForLCM = f.TotalPitchCountForLCM;
+    c.stepsInSequence = f.stepsInSequence;
+    c.LCM_PP_verified = f.LCM_PP_verified;
+    c.verified_rc = f.verified_rc;
+    c.LCM = l.LCM;
+    c.BeatCount1 = l.BeatCount1;
+    c.Remainder1 = l.Remainder1;
+    c.LCM_PitchPlus = l.LCM_PitchPlus;
+    c.BeatCount2 = l.BeatCount2;
+    c.Remainder2 = l.Remainder2;
 }
 
 void TolvaneProcessorEditor::viewerChanged()

@@ -171,6 +171,8 @@ void TolvaneProcessorEditor::frameUpdate()
 // "Master Loop" is off, or the master loop's length.
 void TolvaneProcessorEditor::updateViewerLength()
 {
+    LowestCommonMultiple();
+    showViewerTexts();
     st.IncludePitchSequencer = toggle(Ctl::IncludePitch).getToggleState();
     bool anyActive = false;
     for (int n = 1; n <= 4; ++n)
@@ -305,7 +307,6 @@ void TolvaneProcessorEditor::updateViewer()
     if (st.Auto_Moving_On)
     {
         viewer.drawn = false;
-        st.viewerTexts = {"Viewer Not Active", "\t", "\t"};
         return;
     }
 
@@ -408,29 +409,17 @@ void TolvaneProcessorEditor::updateViewer()
             step = 1;
     }
     deferred.StepViewChanged = false;
+}
 
-    const auto& c = st.cycles;
-    auto first = " Composite Rhythm repeat: " + std::to_string(c.BeatCount1) + "." +
-                 std::to_string(c.Remainder1) + " BEATS | " + std::to_string(c.LCM) + " x 16ths ";
-    if (st.internalBPM != 0)
-        first += " [ " + std::to_string(st.internalBPM) + " BPM ] ";
-    st.viewerTexts[0] = first;
-    if (st.IncludePitchSequencer)
-    {
-        st.viewerTexts[1] = "Composite Rhythm & Pitch repeat: " + std::to_string(c.BeatCount2) + "." +
-                            std::to_string(c.Remainder2) + " BEATS | " + std::to_string(c.LCM_PitchPlus) +
-                            " x 16ths ";
-        if (c.LCM_PP_verified && c.verified_rc == 1)
-            st.viewerTexts[2] = "Current Pitch Sequence [ " + std::to_string(c.stepsInSequence) +
-                                " notes ] Length is " + std::to_string(c.TotalPitchCountForLCM) +
-                                "  x 16ths ";
-        else if (slider(Ctl::BarSlider, Bar::Path).getValue() > 8)
-            st.viewerTexts[2] = "Current Pitch Sequence Length [ RANDOM ] ..";
-        else
-            st.viewerTexts[2] = "Current Pitch Sequence Length [ UNVERIFIED ] ..";
-    }
+// The viewer's three texts, every frame whichever page shows: the cycle figures as the instance's
+// view model derives them from the parameters, or that the viewer rests while the animation runs.
+void TolvaneProcessorEditor::showViewerTexts()
+{
+    if (st.Auto_Moving_On)
+        st.viewerTexts = {"Viewer Not Active", "\t", "\t"};
     else
-        st.viewerTexts[1] = st.viewerTexts[2] = "\t";
+        st.viewerTexts =
+            view().viewerTexts(parameterPort(), toggle(Ctl::IncludePitch).getToggleState(), st.internalBPM);
     for (int i = 0; i < 3; ++i)
         showText(label(Ctl::ViewerText, i + 1), st.viewerTexts[static_cast<std::size_t>(i)]);
 }

@@ -37,9 +37,6 @@ struct AnalysisModel
 
     analysis::RelationListing listing;
     analysis::SharedMembership shared;
-    analysis::PitchSimulation pitch;
-    analysis::CycleLengths lengths;
-    bool PitchStreamCalculated = false;
 
     // The next sequencer-driven load comes from the mapped matrix and skips the listing once.
     bool Set_By_Matrix = false;

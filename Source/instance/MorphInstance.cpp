@@ -3,6 +3,7 @@
 #include "engine/ParameterTable.h"
 #include "random/RandomSource.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace gyrelles
@@ -243,9 +244,12 @@ void MorphInstance::restore(const Saved& s, const ParameterPort& port)
     for (int k = 1; k <= 3; ++k)
         states[static_cast<std::size_t>(k)] = sanitised(s.states[static_cast<std::size_t>(k - 1)]);
     const auto& g = morph::padGeometry();
+    // The pad's box: its lower corners lie a rounding step apart in float, so the lower edge is the
+    // lower of the two (corner 2 would otherwise count as off the pad).
+    const float bottom = std::max(g.T1_y2, g.T1_y3);
     const bool onPad = std::isfinite(s.currentX_i) && std::isfinite(s.currentY_i) &&
                        s.currentX_i >= g.T1_x3 && s.currentX_i <= g.T1_x2 && s.currentY_i >= g.T1_y1 &&
-                       s.currentY_i <= g.T1_y3;
+                       s.currentY_i <= bottom;
     const auto top = morph::corner(g, 1);
     currentX_i = onPad ? s.currentX_i : top.x;
     currentY_i = onPad ? s.currentY_i : top.y;

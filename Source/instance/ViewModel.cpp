@@ -39,6 +39,31 @@ enum Bar
     Pivot
 };
 
+// A sequencer's settings as the engine plays them: each parameter truncated into its box's items.
+analysis::EuclidSettings sequencerSettings(const ParameterPort& port, int n)
+{
+    const auto setting = [&port](int index, analysis::ItemRange items)
+    { return analysis::settingValue(0, port.value(index), items); };
+    analysis::EuclidSettings s;
+    s.type = setting(param::euclideanType(n), analysis::kTypeItems);
+    s.beats = setting(param::euclideanBeats(n), analysis::kBeatsItems);
+    s.steps = setting(param::euclideanSteps(n), analysis::kStepsItems);
+    s.offsetId = setting(param::euclideanOffset(n), analysis::kOffsetItems);
+    s.speed = setting(param::euclideanSpeed(n), analysis::kSpeedItems);
+    s.inverted = on(port, param::euclideanInverted(n));
+    s.reversed = on(port, param::euclideanReversed(n));
+    return s;
+}
+
+analysis::StepMask switchMask(const ParameterPort& port, int (*index)(int), int count)
+{
+    analysis::StepMask mask = 0;
+    for (int step = 1; step <= count; ++step)
+        if (on(port, index(step)))
+            mask |= analysis::StepMask{1} << step;
+    return mask;
+}
+
 } // namespace
 
 std::array<bool, 13> ViewModel::quantiserActive(const ParameterPort& port)
@@ -122,6 +147,73 @@ const ViewModel::Readouts& ViewModel::readouts(const ParameterPort& port, int su
     texts.swing = std::to_string(truncated(in[kBars])) + "%";
     texts.subsetVariance = "Subset Variance : " + std::to_string(100 - subsetVariance) + "%";
     return texts;
+}
+
+bool ViewModel::CycleInputs::operator==(const CycleInputs& o) const
+{
+    return sequencers == o.sequencers && path == o.path && pitchSteps == o.pitchSteps &&
+           velocitySteps == o.velocitySteps && stepSize == o.stepSize && kill == o.kill && mute == o.mute;
+}
+
+const ViewModel::Cycles& ViewModel::cycles(const ParameterPort& port)
+{
+    CycleInputs in;
+    for (int n = 1; n <= 4; ++n)
+        in.sequencers[static_cast<std::size_t>(n - 1)] = sequencerSettings(port, n);
+    in.path = analysis::simulatedPath(port.value(param::midiControl4));
+    in.pitchSteps = analysis::simulatedPitchSteps(port.value(param::midiControl2));
+    in.velocitySteps = analysis::simulatedVelocitySteps(port.value(param::midiControl1));
+    in.stepSize = analysis::simulatedStepSize(0, port.value(param::stepSize));
+    in.kill = switchMask(port, param::midiSequencer, analysis::kPitchSteps);
+    in.mute = switchMask(port, param::midiVelocityMute, analysis::kVelocitySteps);
+    if (cycleInputs && *cycleInputs == in)
+        return cycleFigures;
+    cycleInputs = in;
+
+    analysis::PitchSimulationInput simulation;
+    simulation.path = in.path;
+    simulation.pitchSteps = in.pitchSteps;
+    simulation.velocitySteps = in.velocitySteps;
+    simulation.stepSize = in.stepSize;
+    simulation.kill = in.kill;
+    simulation.mute = in.mute;
+    std::array<int, 4> rhythmCycles{};
+    for (std::size_t i = 0; i < 4; ++i)
+    {
+        const auto& s = in.sequencers[i];
+        auto& rhythm = simulation.rhythms[i];
+        rhythm.type = s.type;
+        rhythm.period = analysis::buildPattern(s, rhythm.pattern);
+        rhythmCycles[i] = analysis::rhythmCycle(s.type, s.beats, s.speed);
+    }
+    cycleFigures.pitch = analysis::findPitchSequence(simulation);
+    analysis::LowestCommonMultiple(rhythmCycles, cycleFigures.pitch, true, cycleFigures.lengths);
+    return cycleFigures;
+}
+
+std::array<std::string, 3> ViewModel::viewerTexts(const ParameterPort& port, bool includePitch, int bpm)
+{
+    const auto& figures = cycles(port);
+    const auto& l = figures.lengths;
+    const auto& f = figures.pitch;
+    std::array<std::string, 3> t{" Composite Rhythm repeat: " + std::to_string(l.BeatCount1) + "." +
+                                     std::to_string(l.Remainder1) + " BEATS | " + std::to_string(l.LCM) +
+                                     " x 16ths ",
+                                 "\t", "\t"};
+    if (bpm != 0)
+        t[0] += " [ " + std::to_string(bpm) + " BPM ] ";
+    if (!includePitch)
+        return t;
+    t[1] = "Composite Rhythm & Pitch repeat: " + std::to_string(l.BeatCount2) + "." +
+           std::to_string(l.Remainder2) + " BEATS | " + std::to_string(l.LCM_PitchPlus) + " x 16ths ";
+    if (f.LCM_PP_verified && f.verified_rc == 1)
+        t[2] = "Current Pitch Sequence [ " + std::to_string(f.stepsInSequence) + " notes ] Length is " +
+               std::to_string(f.TotalPitchCountForLCM) + "  x 16ths ";
+    else if (port.value(param::midiControl4) > 8.0f)
+        t[2] = "Current Pitch Sequence Length [ RANDOM ] ..";
+    else
+        t[2] = "Current Pitch Sequence Length [ UNVERIFIED ] ..";
+    return t;
 }
 
 } // namespace gyrelles

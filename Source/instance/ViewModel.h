@@ -13,6 +13,7 @@
 // Per instance, not saved with the project: the analysis (recomputed from the parameters), the
 // Undo snapshot and the editor-only controls (a restored project starts them afresh).
 
+#include "analysis/CycleLength.h"
 #include "analysis/SequenceCommands.h"
 #include "instance/AnalysisModel.h"
 #include "instance/MorphInstance.h"
@@ -57,6 +58,21 @@ public:
     };
     const Readouts& readouts(const ParameterPort&, int subsetVariance);
 
+    // The cycle figures the page-3 viewer shows and the loop length comes from: how long the active
+    // rhythms take to repeat together, the pitch sequence's period as the simulation finds it for
+    // the parameters the engine plays, and rhythm and pitch together. A function of the sequencer,
+    // path, kill and mute parameters alone, whatever an editor did before.
+    struct Cycles
+    {
+        analysis::CycleLengths lengths;
+        analysis::PitchFigures pitch;
+    };
+    const Cycles& cycles(const ParameterPort&);
+    // The viewer's three texts from those figures: the rhythms' repeat (with the tempo when the
+    // host gives one), and with "Include Pitch" the repeat of rhythm and pitch and the pitch
+    // sequence's length (or why it has none).
+    std::array<std::string, 3> viewerTexts(const ParameterPort&, bool includePitch, int bpm);
+
     // ---- Kept for the instance's life
     AnalysisModel analysis;
     // The pitch steps before the last rotation or "Half Speed", for "Undo"; empty until the first.
@@ -79,6 +95,16 @@ private:
 
     std::optional<std::array<float, kBars + 3>> readoutInputs;
     Readouts texts;
+
+    struct CycleInputs
+    {
+        std::array<analysis::EuclidSettings, 4> sequencers{};
+        int path = 1, pitchSteps = 1, velocitySteps = 1, stepSize = 1;
+        analysis::StepMask kill = 0, mute = 0;
+        bool operator==(const CycleInputs&) const;
+    };
+    std::optional<CycleInputs> cycleInputs;
+    Cycles cycleFigures;
 };
 
 } // namespace gyrelles

@@ -236,6 +236,7 @@ private:
     // Frame-update steps (FrameUpdate.cpp) and drawing (Drawing.cpp).
     void firstRun();
     void updateViewerLength();
+    void showViewerTexts();
     void showDerived();
     void updateSelectors();
     void updateViewer();

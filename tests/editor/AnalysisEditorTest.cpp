@@ -162,7 +162,9 @@ TEST_F(AnalysisEditorTest, NotActiveRecomputesOnTheViewer)
     settle();
     EXPECT_EQ(st().cycles.LCM, 48);
 
-    // Only the sequencer's own change flag is raised, as a morph or the host would leave it.
+    // Only the sequencer's own change flag is raised, as a morph or the host would leave it: the
+    // parameter moves and its box follows without notice.
+    setPlain(*processor, "EuclideanType_2", 1.0f);
     editor->combo(Ctl::EuclideanType, 2).setSelectedId(1, juce::dontSendNotification);
     st().flags.Euclidean_Changed[2] = true;
     editor->timerTick();

@@ -2,13 +2,9 @@
 // after each action with (a) an editor of a twin instance that met the same actions and is closed
 // and reopened after each, and (b) the editor of a new instance restored from the first one's
 // saved chunk. (a) must equal it in every control's value, text and visibility, every label and
-// the rendered window; (b) in every control bound to a parameter and every read-out the parameters
-// determine (the editor-only controls are the instance's, not the project's).
-//
-// Not yet equal, and left out here until they are mended: the page-3 viewer's three texts and the
-// pixels of page 3 (the pitch and cycle figures an editor shows depend on which simulations it
-// ran: after "include pitch" the open editor names an 18-note pitch sequence, the reopened one a
-// 20-note one). Frames are the timer's ticks with the transport stopped.
+// the rendered window on every page; (b) in every control bound to a parameter and every read-out
+// the parameters determine (the editor-only controls are the instance's, not the project's).
+// Frames are the timer's ticks with the transport stopped.
 #include "EditorFixture.h"
 
 #include "morph/PadGeometry.h"
@@ -95,7 +91,7 @@ std::vector<std::string> describe(TolvaneProcessorEditor& e, bool boundOnly)
         const int index = static_cast<int>(i);
         const bool readout = entry.family == Ctl::BarReadout || entry.family == Ctl::SwingReadout ||
                              entry.family == Ctl::PivotOctaveReadout;
-        if ((boundOnly && !e.isBound(index) && !readout) || entry.family == Ctl::ViewerText)
+        if (boundOnly && !e.isBound(index) && !readout)
             continue;
         auto& c = e.control(index);
         std::ostringstream line;
@@ -264,8 +260,7 @@ TEST(ReopenEquivalence, EveryActionLooksTheSameAfterReopeningAndRestoring)
         const auto shown = describe(*open.editor, false);
         const auto reopened = describe(*twin.editor, false);
         EXPECT_EQ(shown, reopened) << action.name << ": " << firstDifference(shown, reopened);
-        if (open.page != 3)
-            EXPECT_EQ(pixelDifference(render(*open.editor), render(*twin.editor)), "") << action.name;
+        EXPECT_EQ(pixelDifference(render(*open.editor), render(*twin.editor)), "") << action.name;
 
         Opened restored;
         juce::MemoryBlock chunk;

@@ -230,3 +230,21 @@ TEST(MorphInstance, RestoreBringsUntrustedValuesIntoRange)
     EXPECT_EQ(m.currentX_i, morph::padGeometry().T1_x1);
     EXPECT_TRUE(port.writes.empty());
 }
+
+// An indicator saved on any corner comes back there. (Corner 2 lies a rounding step below corner 3
+// in float: the restore took it for a position off the pad and put the indicator on corner 1.)
+TEST(MorphInstance, RestoreKeepsTheIndicatorOnEachCorner)
+{
+    for (int k = 1; k <= 3; ++k)
+    {
+        FakePort port;
+        MorphInstance m;
+        auto saved = m.saved();
+        const auto c = morph::corner(morph::padGeometry(), k);
+        saved.currentX_i = c.x;
+        saved.currentY_i = c.y;
+        m.restore(saved, port);
+        EXPECT_EQ(m.currentX_i, c.x) << "corner " << k;
+        EXPECT_EQ(m.currentY_i, c.y) << "corner " << k;
+    }
+}

@@ -173,15 +173,16 @@ public:
     // The window the view is attached to (null when it is not).
     juce::Component* hostWindow() const { return window.get(); }
 
-    // Creates the view (unless one is kept) and attaches it to a new window.
-    bool attach()
+    // Creates the view (unless one is kept) and attaches it to a new window, with its top left
+    // corner at (x, y) of the screen.
+    bool attach(int x = 0, int y = 0)
     {
         if (view == nullptr)
             view = controller->createView(Steinberg::Vst::ViewType::kEditor);
         if (view == nullptr)
             return false;
         window = std::make_unique<juce::Component>();
-        window->setSize(875, 500);
+        window->setBounds(x, y, 875, 500);
         frame.onResize = [this](int width, int height)
         {
             if (window != nullptr)
