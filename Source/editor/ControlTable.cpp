@@ -238,7 +238,7 @@ std::vector<Family> families()
     f.push_back(combo(Ctl::RatchetValue).named({"ratchetValue"}).combo(ratchetValueItems(), {1}));
     f.push_back(combo(Ctl::RangeValue).named({"rangeValue"}).combo(rangeValueItems(), {6}));
     f.push_back(combo(Ctl::Randomizer).named({"randomizer"}).combo(randomizerItems(), {1}));
-    f.push_back(combo(Ctl::ViewerSelector).combo(viewerSelectorItems(), {2}));
+    f.push_back(combo(Ctl::ViewerSelector).named({"ViewerSelector"}).combo(viewerSelectorItems(), {2}));
     f.push_back(combo(Ctl::StepSize).named({"stepSize"}).combo(stepSizeItems(), {1}));
     f.push_back(combo(Ctl::LegatoLoop).named({"legatoLoop"}).combo(loopItems(), {1}));
     f.push_back(combo(Ctl::RatchetLoop).named({"ratchetLoop"}).combo(loopItems(), {1}));

@@ -50,6 +50,7 @@ void TolvaneProcessorEditor::frameUpdate()
 {
     auto& instance = owner.instanceState();
     auto& deferred = st.flags;
+    followInstanceControls();
 
     // 1-3: tempo, loop-master caption, viewer length.
     st.internalBPM = truncated(owner.bpmCell.load(std::memory_order_relaxed));
@@ -165,6 +166,8 @@ void TolvaneProcessorEditor::frameUpdate()
 
     ++st.frames;
     markChangedRegions();
+    // The instance's copy of the editor's own controls, for a save from any thread.
+    keepEditorControls();
 }
 
 // The viewer length: the loop length of the active rhythms, published to the engine while
@@ -215,8 +218,11 @@ void TolvaneProcessorEditor::firstRun()
             Randomizer(18);
             LoadValuesForPatch(1);
         }
+        // The settings view and the override view are the user's once a restored project carries
+        // them (instance/EditorControls.h).
         for (auto family : {Ctl::ViewSequencer, Ctl::MorphOverrider, Ctl::ExcludeRhythm, Ctl::Animation})
-            toggle(family).setToggleState(false, juce::sendNotificationSync);
+            if (!restoredEditorControls || (family != Ctl::ViewSequencer && family != Ctl::MorphOverrider))
+                toggle(family).setToggleState(false, juce::sendNotificationSync);
         if (mayWrite)
         {
             // Written to the parameters at once. Through a control's queued notification the value

@@ -3,9 +3,10 @@
 // What one plug-in instance keeps beside its parameters and outside any editor: it lives as long
 // as the processor that owns it, so it survives closing and reopening the editor, and a second
 // instance in the same host has its own. What is saved beside the parameters (the morph's data,
-// the randomisation level, statesSet) is guarded by the morph driver's data lock
+// the randomisation level, statesSet, the editor's own controls) is guarded by the morph driver's data lock
 // (MorphDriver::lockData); the rest is the message thread's.
 
+#include "instance/EditorControls.h"
 #include "instance/MorphInstance.h"
 #include "instance/ViewModel.h"
 #include "random/RandomSource.h"
@@ -72,6 +73,11 @@ public:
     // An atomic of its own rather than under the data lock: a host may save or restore from any
     // thread while the editor looks at it every frame to follow a restore.
     std::atomic<float> editorZoom{1.0f};
+
+    // The editor's own controls (instance/EditorControls.h), saved with the project beside the
+    // zoom; under the data lock, as a host may save or restore from any thread while an open editor
+    // keeps them current.
+    EditorControls editorControls;
 
 private:
     bool statesWereSet = false;

@@ -2,6 +2,7 @@
 
 #include "instance/EditorZoom.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -15,6 +16,7 @@ namespace
 const juce::Identifier kTag("GYRELLES");
 const juce::Identifier kStateTag("STATE");
 const juce::Identifier kEditorTag("EDITOR");
+const juce::Identifier kControlTag("CONTROL");
 
 // The override toggles' names, in the order of morph::Override.
 const char* const kOverrideNames[morph::Override::Count] = {"PitchSequencerLength_Overide",
@@ -282,7 +284,7 @@ bool restoreInstanceStates(InstanceState& instance, const ParameterPort& port, c
     return chunk.present || !instance.statesSet();
 }
 
-float findEditorZoom(const juce::XmlElement& root)
+EditorSettings findEditorSettings(const juce::XmlElement& root)
 {
     const juce::XmlElement* found = nullptr;
     int count = 0;
@@ -291,16 +293,38 @@ float findEditorZoom(const juce::XmlElement& root)
         found = child;
         ++count;
     }
+    EditorSettings settings;
     if (count != 1 || !minorVersion(found->getStringAttribute("version")))
-        return 1.0f;
-    return zoom::valid(numberOr(*found, "zoom", 1.0f));
+        return settings;
+    settings.zoom = zoom::valid(numberOr(*found, "zoom", 1.0f));
+    EditorControlValues read;
+    for (const auto* child : found->getChildWithTagNameIterator(kControlTag.toString()))
+    {
+        const auto key = child->getStringAttribute("key").toStdString();
+        const auto value = parseNumber(child->getStringAttribute("value").toStdString());
+        if (value && savedEditorControl(key) != nullptr)
+            read.emplace(key, *value); // the first of a repeated key
+    }
+    settings.controls = validEditorControls(read);
+    return settings;
 }
 
-void writeEditorZoom(juce::XmlElement& root, float scale)
+void writeEditorSettings(juce::XmlElement& root, float scale, const EditorControlValues& controls)
 {
     auto* e = root.createNewChildElement(kEditorTag);
-    e->setAttribute("version", 1);
+    e->setAttribute("version", "1.1");
     e->setAttribute("zoom", numberText(zoom::valid(scale)));
+    for (const auto& spec : savedEditorControls())
+    {
+        const auto found = controls.find(spec.key);
+        if (found == controls.end())
+            continue;
+        auto* c = e->createNewChildElement(kControlTag);
+        c->setAttribute("key", juce::String(spec.key));
+        c->setAttribute(
+            "value", static_cast<int>(std::clamp(std::lround(found->second), static_cast<long>(spec.minimum),
+                                                 static_cast<long>(spec.maximum))));
+    }
 }
 
 } // namespace gyrelles

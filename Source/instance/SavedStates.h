@@ -42,17 +42,34 @@
 //   not know, or damage) is kept as it is and written back unchanged in place of the instance's
 //   own until the user changes the states or the options; its states count as set.
 //
-// The editor's zoom follows the GYRELLES child as one more child of the root, of its own, so that
-// the rule above never holds it back:
+// The editor's zoom and the settings of its own controls (those with no parameter behind them)
+// follow the GYRELLES child as one more child of the root, of its own, so that the rule above
+// never holds them back:
 //
-//   <EDITOR version="1" zoom="1.5"/>
+//   <EDITOR version="1.1" zoom="1.5">
+//     <CONTROL key="RealNoteName" value="1"/>
+//     <CONTROL key="Subset_Variance" value="85"/>
+//     ...
+//   </EDITOR>
 //
 // `zoom` is the editor's scale (1 is 875 x 500) in its shortest exact decimal form. Its versions
-// follow the same rule as the states' (any 1.x is read). A chunk without exactly one readable
-// EDITOR child (every earlier build's, a damaged one, another major version) restores 100 %; a
+// follow the same rule as the states' (any 1.x is read): version 1 carried the zoom alone, 1.1
+// appends the CONTROL children. A chunk without exactly one readable EDITOR child (every earlier
+// build's, a damaged one, another major version) restores 100 % and a fresh editor's controls; a
 // readable scale is brought between the smallest and the largest step (instance/EditorZoom.h).
-// No parameter depends on it.
+//
+// A CONTROL names one saved control by its key (the table in instance/EditorControls.h, in whose
+// order they are written) and its value, a whole number: a switch 0 or 1, a box its item id, the
+// subset variance 70 .. 100. They are written once an editor showed them or a restore carried
+// them (none for an instance whose editor never opened). On reading, an unknown key or a value
+// that is not a finite number is ignored, a repeated key counts once (the first), values are
+// brought into their controls' ranges, a choice (the page-2 row views, the octave views) without
+// exactly one member on takes its defaults, and a saved control the element does not name takes
+// a fresh editor's value; an element naming none restores a fresh editor's controls, as an
+// earlier build's chunk does. No parameter depends on them: restoring them, also with an editor
+// open, never changes one.
 
+#include "instance/EditorControls.h"
 #include "instance/InstanceState.h"
 #include "instance/MorphInstance.h"
 
@@ -90,9 +107,15 @@ void writeInstanceStates(juce::XmlElement& root, const InstanceState&, const juc
 // whether the instance's kept child is to be replaced by the chunk's (`chunk.kept`, maybe none).
 bool restoreInstanceStates(InstanceState&, const ParameterPort& port, const ChunkStates& chunk);
 
-// The zoom a chunk's root carries (1 when it carries none it can read), and its EDITOR child
-// appended to a chunk's root.
-float findEditorZoom(const juce::XmlElement& root);
-void writeEditorZoom(juce::XmlElement& root, float zoom);
+// What a chunk's root carries for the editor: the zoom (1 when it carries none it can read) and
+// the editor's own controls (none: a fresh editor's), and its EDITOR child appended to a chunk's
+// root.
+struct EditorSettings
+{
+    float zoom = 1.0f;
+    EditorControlValues controls;
+};
+EditorSettings findEditorSettings(const juce::XmlElement& root);
+void writeEditorSettings(juce::XmlElement& root, float zoom, const EditorControlValues& controls);
 
 } // namespace gyrelles

@@ -3,15 +3,17 @@
 // What an instance's editor shows, kept by the instance: the values derived from the parameters
 // (the quantiser's pitch classes, the step names, the read-out texts, which sequencers are active)
 // and what the editor's work leaves that must outlive the editor (the rhythm analysis with its
-// listing and the shared lists the mapped matrix plays from, the pitch steps "Undo" returns to,
-// and the editor-only controls as the last editor left them).
+// listing and the shared lists the mapped matrix plays from, and the pitch steps "Undo" returns
+// to).
 //
 // Derived values are computed from their inputs whenever asked, each cached on its inputs: no
 // handler keeps them in step, so an editor opened at any time, after any restore, shows the same
 // as one that never closed. Plain C++, message thread only.
 //
-// Per instance, not saved with the project: the analysis (recomputed from the parameters), the
-// Undo snapshot and the editor-only controls (a restored project starts them afresh).
+// Per instance, not saved with the project: the analysis (recomputed from the parameters) and the
+// Undo snapshot. The editor-only controls are no part of this model: the instance keeps them
+// apart, under its data lock, and saves them with the project (InstanceState::editorControls,
+// instance/EditorControls.h).
 
 #include "analysis/CycleLength.h"
 #include "analysis/SequenceCommands.h"
@@ -19,7 +21,6 @@
 #include "instance/MorphInstance.h"
 
 #include <array>
-#include <map>
 #include <string>
 
 namespace gyrelles
@@ -77,9 +78,6 @@ public:
     AnalysisModel analysis;
     // The pitch steps before the last rotation or "Half Speed", for "Undo"; empty until the first.
     analysis::UndoSnapshot PitchSequence_Original;
-    // The editor-only controls (no parameter behind them) as the last editor left them, by the
-    // control's key; empty until an editor closed.
-    std::map<std::string, double> editorControls;
 
 private:
     struct StepInputs

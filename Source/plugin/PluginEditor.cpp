@@ -63,57 +63,113 @@ bool keptPerInstance(const ControlSpec& entry)
     return entry.kind != Kind::Label &&
            std::find(std::begin(afresh), std::end(afresh), entry.family) == std::end(afresh);
 }
+
+double widgetValue(juce::Component& c, Kind kind)
+{
+    if (kind == Kind::Combo)
+        return static_cast<juce::ComboBox&>(c).getSelectedId();
+    if (kind == Kind::Slider)
+        return static_cast<juce::Slider&>(c).getValue();
+    return static_cast<juce::ToggleButton&>(c).getToggleState() ? 1.0 : 0.0;
+}
 } // namespace
 
 // What the user set on the controls that have no parameter (the analysis mode, its filters and
-// variance, the page-2 views, the morph options' toggles, "RealNoteName" and the like) belongs to
-// the instance, so that closing the editor loses none of it; it is not saved with the project.
+// variance, the page-2 views, "RealNoteName" and the like) belongs to the instance: the editor
+// hands its values over at every frame and on closing, so that closing the editor loses none of
+// them and a save from any thread reads the instance's copy. A change of a saved one marks the
+// project modified; the first values an editor shows do not.
 void TolvaneProcessorEditor::keepEditorControls()
 {
     // An editor closed before its first frame has not initialised its controls yet.
     if (st.frames == 0)
         return;
-    auto& kept = view().editorControls;
-    const auto& table = controlTable();
-    for (std::size_t i = 0; i < table.size(); ++i)
+    bool savedChanged = false;
     {
-        const auto& entry = table[i];
-        if (!keptPerInstance(entry) || isBound(static_cast<int>(i)))
-            continue;
-        auto& c = control(static_cast<int>(i));
-        double value = 0.0;
-        if (entry.kind == Kind::Combo)
-            value = static_cast<juce::ComboBox&>(c).getSelectedId();
-        else if (entry.kind == Kind::Slider)
-            value = static_cast<juce::Slider&>(c).getValue();
-        else
-            value = static_cast<juce::ToggleButton&>(c).getToggleState() ? 1.0 : 0.0;
-        kept[entry.key] = value;
+        const auto lock = owner.morphDriver().lockData();
+        auto& kept = owner.instanceState().editorControls;
+        // A restore since this editor's last frame wins; the next frame shows it.
+        if (kept.restores != seenRestores)
+            return;
+        const bool first = kept.values.empty();
+        const auto& table = controlTable();
+        for (std::size_t i = 0; i < table.size(); ++i)
+        {
+            const auto& entry = table[i];
+            if (!keptPerInstance(entry) || isBound(static_cast<int>(i)))
+                continue;
+            const double value = widgetValue(control(static_cast<int>(i)), entry.kind);
+            const auto found = kept.values.find(entry.key);
+            if (found != kept.values.end() && found->second == value)
+                continue;
+            kept.values[entry.key] = value;
+            savedChanged = savedChanged || (!first && gyrelles::savedEditorControl(entry.key) != nullptr);
+        }
     }
+    if (savedChanged)
+        owner.editorControlsChanged();
 }
 
 void TolvaneProcessorEditor::restoreEditorControls()
 {
-    const auto& kept = view().editorControls;
+    gyrelles::EditorControlValues kept;
+    {
+        const auto lock = owner.morphDriver().lockData();
+        kept = owner.instanceState().editorControls.values;
+        seenRestores = owner.instanceState().editorControls.restores;
+    }
     if (kept.empty())
         return;
     restoredEditorControls = true;
+    showEditorControls(kept, false);
+}
+
+// A restore while the editor is open: its next frame shows the restored controls, silently (their
+// handlers would run the analysis or write parameters), and redoes what depends on them.
+void TolvaneProcessorEditor::followInstanceControls()
+{
+    gyrelles::EditorControlValues kept;
+    {
+        const auto lock = owner.morphDriver().lockData();
+        const auto& instanceControls = owner.instanceState().editorControls;
+        if (instanceControls.restores == seenRestores)
+            return;
+        seenRestores = instanceControls.restores;
+        kept = instanceControls.values;
+    }
+    if (st.frames == 0)
+        restoredEditorControls = !kept.empty();
+    showEditorControls(kept, true);
+    st.KMap_A_Selected = toggle(Ctl::KMapToggle, 1).getToggleState();
+    st.KMap_B_Selected = toggle(Ctl::KMapToggle, 2).getToggleState();
+    st.flags.GenerateSubsetLink_Active = true;
+    st.flags.viewerChanged_Active = true;
+    page_Visibility();
+}
+
+// Shows the kept values; with `savedDefaults` a saved control they do not name shows a fresh
+// editor's value.
+void TolvaneProcessorEditor::showEditorControls(const gyrelles::EditorControlValues& kept, bool savedDefaults)
+{
     const auto& table = controlTable();
     for (std::size_t i = 0; i < table.size(); ++i)
     {
         const auto& entry = table[i];
-        const auto found = kept.find(entry.key);
-        if (!keptPerInstance(entry) || namesParameter(entry) || found == kept.end())
+        if (!keptPerInstance(entry) || namesParameter(entry))
             continue;
+        const auto found = kept.find(entry.key);
+        const auto* saved = gyrelles::savedEditorControl(entry.key);
+        if (found == kept.end() && (!savedDefaults || saved == nullptr))
+            continue;
+        const double value = found != kept.end() ? found->second : saved->defaultValue;
         auto& c = control(static_cast<int>(i));
         if (entry.kind == Kind::Combo)
-            static_cast<juce::ComboBox&>(c).setSelectedId(static_cast<int>(found->second),
+            static_cast<juce::ComboBox&>(c).setSelectedId(static_cast<int>(value),
                                                           juce::dontSendNotification);
         else if (entry.kind == Kind::Slider)
-            static_cast<juce::Slider&>(c).setValue(found->second, juce::dontSendNotification);
+            static_cast<juce::Slider&>(c).setValue(value, juce::dontSendNotification);
         else
-            static_cast<juce::ToggleButton&>(c).setToggleState(found->second >= 0.5,
-                                                               juce::dontSendNotification);
+            static_cast<juce::ToggleButton&>(c).setToggleState(value >= 0.5, juce::dontSendNotification);
     }
 }
 

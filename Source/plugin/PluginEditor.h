@@ -9,6 +9,7 @@
 #include "editor/MidiExport.h"
 #include "editor/ParallelCopies.h"
 #include "editor/TitledComboBox.h"
+#include "instance/EditorControls.h"
 #include "instance/ViewModel.h"
 
 #include <array>
@@ -228,9 +229,12 @@ private:
     void placeControls();
     void applyInitialStates();
     void applyAccessibility();
-    // The editor-only controls as the instance's last editor left them (silently), and back.
+    // The editor-only controls as the instance keeps them (silently, at construction and after a
+    // restore), and the editor's values back to the instance (every frame and on closing).
     void restoreEditorControls();
     void keepEditorControls();
+    void followInstanceControls();
+    void showEditorControls(const gyrelles::EditorControlValues& values, bool savedDefaults);
     void changeAUXView(int row);
 
     // Frame-update steps (FrameUpdate.cpp) and drawing (Drawing.cpp).
@@ -287,6 +291,8 @@ private:
     // The editor-only controls came from an earlier editor of this instance: the first-run
     // initialisation leaves them as they are.
     bool restoredEditorControls = false;
+    // The instance's count of restores whose editor controls this editor shows.
+    unsigned seenRestores = 0;
 
     std::array<LabelSlot, gyrelles::editor::kNumLabels> labels;
     std::array<ComboSlot, gyrelles::editor::kNumCombos> combos;

@@ -289,8 +289,8 @@ void writeValues(const std::array<float, gyrelles::kNumParameters>& targets,
 } // namespace
 
 // The framework's layout of the parameter state: the root "APVTSTutorial" with one PARAM child
-// (id, value) per parameter, then the instance's stored states and the editor's zoom
-// (instance/SavedStates.h). No value
+// (id, value) per parameter, then the instance's stored states and the editor's zoom and own
+// controls (instance/SavedStates.h). No value
 // is saved that a restore would not accept.
 // A host may call getState and setState from any thread, also while its UI thread waits for that
 // call, and under Linux its UI thread is not the plug-in's message thread until an editor attaches
@@ -310,11 +310,13 @@ void TolvaneProcessor::getStateInformation(juce::MemoryBlock& destData)
             child->setAttribute("value",
                                 gyrelles::parameterTable()[static_cast<std::size_t>(index)].defaultValue);
     }
+    gyrelles::EditorControlValues controls;
     {
         const auto lock = morph->lockData();
         gyrelles::writeInstanceStates(*xml, instance, keptStates.get());
+        controls = instance.editorControls.values;
     }
-    gyrelles::writeEditorZoom(*xml, instance.editorZoom.load());
+    gyrelles::writeEditorSettings(*xml, instance.editorZoom.load(), controls);
     copyXmlToBinary(*xml, destData);
 }
 
@@ -332,7 +334,7 @@ void TolvaneProcessor::setStateInformation(const void* data, int sizeInBytes)
         return;
     const auto targets = restoredValues(*xml, parameterObjects);
     auto chunk = gyrelles::findInstanceStates(*xml);
-    const float zoom = gyrelles::findEditorZoom(*xml);
+    auto editor = gyrelles::findEditorSettings(*xml);
 
     // Two restores at once (two host threads) follow one another; a restore never waits on
     // anything that may wait on the host.
@@ -346,7 +348,12 @@ void TolvaneProcessor::setStateInformation(const void* data, int sizeInBytes)
                 keptStates = std::move(chunk.kept);
         });
     // An open editor follows at its next frame.
-    instance.editorZoom.store(zoom);
+    {
+        const auto lock = morph->lockData();
+        instance.editorControls.values = std::move(editor.controls);
+        ++instance.editorControls.restores;
+    }
+    instance.editorZoom.store(editor.zoom);
 }
 
 void TolvaneProcessor::savedStatesChanged()
@@ -356,6 +363,11 @@ void TolvaneProcessor::savedStatesChanged()
         instance.noteStatesSet();
         keptStates.reset();
     }
+    updateHostDisplay(ChangeDetails().withNonParameterStateChanged(true));
+}
+
+void TolvaneProcessor::editorControlsChanged()
+{
     updateHostDisplay(ChangeDetails().withNonParameterStateChanged(true));
 }
 

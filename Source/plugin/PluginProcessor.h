@@ -77,6 +77,9 @@ public:
     // The editor's scale changed: chosen in its menu (the host marks the project modified), or
     // following a window the host resized (the host knows of that already). Never a parameter.
     void setEditorZoom(float scale, bool chosenByUser);
+    // The user changed a saved setting of the editor's own controls (InstanceState::editorControls):
+    // the host marks the project modified. Message thread.
+    void editorControlsChanged();
     // Whether every parameter still holds its default value.
     bool parametersAtDefaults() const;
 

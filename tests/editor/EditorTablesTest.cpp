@@ -3,9 +3,11 @@
 #include "editor/LayoutTable.h"
 #include "editor/PageLogic.h"
 #include "engine/ParameterTable.h"
+#include "instance/EditorControls.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -37,7 +39,53 @@ TEST(ControlTable, KindsCountAndEveryParameterNamedOnce)
         EXPECT_EQ(count, 1) << name;
         unbound += gyrelles::parameterIndex(name) < 0 ? 1 : 0;
     }
-    EXPECT_EQ(unbound, 66);
+    EXPECT_EQ(unbound, 67);
+}
+
+// The editor-only controls saved with the project: each names an unbound control whose ranges it
+// shares (a switch 0 .. 1, a box its item ids, a slider its range); every other unbound control
+// with a value is one that is left out on purpose.
+TEST(ControlTable, SavedEditorControlsAreTheUnboundSettings)
+{
+    std::set<std::string> saved;
+    for (const auto& spec : gyrelles::savedEditorControls())
+    {
+        saved.insert(spec.key);
+        const auto found = std::find_if(controlTable().begin(), controlTable().end(),
+                                        [&](const ControlSpec& c) { return c.key == spec.key; });
+        ASSERT_NE(found, controlTable().end()) << spec.key;
+        EXPECT_LT(gyrelles::parameterIndex(found->name), 0) << spec.key;
+        EXPECT_LE(spec.minimum, spec.defaultValue) << spec.key;
+        EXPECT_LE(spec.defaultValue, spec.maximum) << spec.key;
+        switch (found->kind)
+        {
+        case Kind::Combo:
+            EXPECT_EQ(spec.minimum, found->items->front().first) << spec.key;
+            EXPECT_EQ(spec.maximum, found->items->back().first) << spec.key;
+            EXPECT_EQ(spec.defaultValue, found->firstId) << spec.key;
+            break;
+        case Kind::Slider:
+            EXPECT_EQ(spec.minimum, found->minimum) << spec.key;
+            EXPECT_EQ(spec.maximum, found->maximum) << spec.key;
+            EXPECT_EQ(spec.defaultValue, found->initialValue) << spec.key;
+            break;
+        case Kind::Toggle:
+            EXPECT_EQ(spec.maximum, 1) << spec.key;
+            EXPECT_EQ(spec.choice != 0, found->radioGroup != 0) << spec.key;
+            break;
+        case Kind::Label:
+            ADD_FAILURE() << spec.key;
+        }
+    }
+    // Left out: the morph options' toggles (saved with the stored states), "Animate" (it would set
+    // the morph moving when a restored project opens its editor), the page on show, the command
+    // boxes and the zoomed pitch views.
+    const std::set<Ctl> leftOut = {Ctl::MorphMode,      Ctl::ExcludeRhythm,   Ctl::OverrideToggle,
+                                   Ctl::Animation,      Ctl::PageToggle,      Ctl::Randomizer,
+                                   Ctl::CycleSequencer, Ctl::OctaveLowSlider, Ctl::OctaveHighSlider};
+    for (const auto& c : controlTable())
+        if (c.kind != Kind::Label && gyrelles::parameterIndex(c.name) < 0 && leftOut.count(c.family) == 0)
+            EXPECT_EQ(saved.count(c.key), 1u) << c.key;
 }
 
 TEST(LayoutTable, PlacesEveryControlOnceExceptTheInvertLabel)

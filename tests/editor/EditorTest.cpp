@@ -579,22 +579,26 @@ TEST_F(EditorTest, AuxiliaryRowChangesNothingOffPage2)
     EXPECT_EQ(caption.findColour(juce::Label::textColourId), colourBefore);
 }
 
-// Editor-only controls keep their state in the instance, not in the project: a new editor of the
-// same instance shows them as the last one left them (on page 0), and the saved state holds
-// parameters only.
+// Editor-only controls keep their state in the instance: a new editor of the same instance shows
+// them as the last one left them (on page 0), and the saved state holds them from the next frame
+// on, without the page on show.
 TEST_F(EditorTest, ReopeningShowsPage0AndTheEditorOnlyControlsAsLeft)
 {
     showPage(3);
     editor->combo(Ctl::SubSets).setSelectedId(7, juce::sendNotificationSync);
     editor->toggle(Ctl::ExpertMode).setToggleState(true, juce::sendNotificationSync);
     editor->slider(Ctl::SubsetVarianceSlider).setValue(95.0, juce::sendNotificationSync);
+    editor->frameUpdate();
     juce::MemoryBlock saved;
     processor->getStateInformation(saved);
     const auto xml =
         juce::AudioProcessor::getXmlFromBinary(saved.getData(), static_cast<int>(saved.getSize()));
     ASSERT_NE(xml, nullptr);
-    for (const char* name : {"subSets", "ExpertMode", "Subset_Variance", "Page_3"})
-        EXPECT_FALSE(xml->toString().contains(name)) << name;
+    const auto text = xml->toString();
+    for (const char* control : {"key=\"subSets\" value=\"7\"", "key=\"ExpertMode\" value=\"1\"",
+                                "key=\"Subset_Variance\" value=\"95\""})
+        EXPECT_TRUE(text.contains(control)) << control;
+    EXPECT_FALSE(text.contains("Page_3"));
     close();
     open();
     EXPECT_TRUE(pages().shows(0)); // each editor starts on page 0

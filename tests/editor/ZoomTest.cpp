@@ -54,7 +54,8 @@ TEST_F(ZoomTest, TheBackgroundMenuOffersTheFiveStepsAndChoosesOne)
         for (juce::PopupMenu::MenuItemIterator it(menu); it.next();)
         {
             auto& item = it.getItem();
-            if (item.isSectionHeader)
+            // The menu's other entries (the MIDI export) follow the steps.
+            if (item.isSectionHeader || !item.text.endsWith(" %"))
                 continue;
             items.push_back(item.text);
             EXPECT_EQ(item.isTicked,

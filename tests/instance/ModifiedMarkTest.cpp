@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -87,5 +88,75 @@ TEST(ModifiedMark, EveryChangeOfTheSavedStatesMarksTheProject)
     editor->frameUpdate();
     p.removeListener(&idle);
     EXPECT_EQ(idle.marks, 0);
+    p.editorBeingDeleted(editor.get());
+}
+
+// The editor's own controls are the user's settings too: a change marks the project and reaches the
+// instance's copy at the next frame, which a save from any thread reads; a restore while the editor
+// is open shows the restored settings at the next frame, marks nothing and moves no parameter.
+TEST(ModifiedMark, TheEditorsOwnControlsMarkTheProjectAndFollowARestore)
+{
+    TolvaneProcessor p;
+    std::unique_ptr<TolvaneProcessorEditor> editor(
+        dynamic_cast<TolvaneProcessorEditor*>(p.createEditorIfNeeded()));
+    ASSERT_NE(editor, nullptr);
+    editor->stopTimer();
+    editor->frameUpdate();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
+    const auto savedValue = [&p](const char* key)
+    {
+        juce::MemoryBlock chunk;
+        std::thread([&] { p.getStateInformation(chunk); }).join();
+        const auto xml =
+            juce::AudioProcessor::getXmlFromBinary(chunk.getData(), static_cast<int>(chunk.getSize()));
+        for (auto* c : xml->getChildByName("EDITOR")->getChildIterator())
+            if (c->getStringAttribute("key") == key)
+                return c->getStringAttribute("value");
+        return juce::String("none");
+    };
+    EXPECT_EQ(savedValue("RealNoteName"), "0");
+
+    ModifiedMarks log;
+    p.addListener(&log);
+    editor->toggle(Ctl::RealNoteName).setToggleState(true, juce::sendNotificationSync);
+    editor->slider(Ctl::SubsetVarianceSlider).setValue(90.0, juce::sendNotificationSync);
+    editor->frameUpdate();
+    p.removeListener(&log);
+    EXPECT_GE(log.marks, 1);
+    EXPECT_TRUE(log.onMessageThread);
+    EXPECT_EQ(savedValue("RealNoteName"), "1");
+    EXPECT_EQ(savedValue("Subset_Variance"), "90");
+
+    // A restore from another thread, of a project saved with other settings.
+    juce::MemoryBlock chunk;
+    p.getStateInformation(chunk);
+    auto xml = juce::AudioProcessor::getXmlFromBinary(chunk.getData(), static_cast<int>(chunk.getSize()));
+    for (auto* c : xml->getChildByName("EDITOR")->getChildIterator())
+    {
+        if (c->getStringAttribute("key") == "RealNoteName")
+            c->setAttribute("value", 0);
+        if (c->getStringAttribute("key") == "Subset_Variance")
+            c->setAttribute("value", 75);
+    }
+    juce::MemoryBlock edited;
+    juce::AudioProcessor::copyXmlToBinary(*xml, edited);
+    std::vector<float> before;
+    for (auto* parameter : p.getParameters())
+        before.push_back(parameter->getValue());
+    std::thread([&] { p.setStateInformation(edited.getData(), static_cast<int>(edited.getSize())); }).join();
+
+    ModifiedMarks restoreLog;
+    p.addListener(&restoreLog);
+    editor->frameUpdate();
+    editor->frameUpdate();
+    p.removeListener(&restoreLog);
+    EXPECT_FALSE(editor->toggle(Ctl::RealNoteName).getToggleState());
+    EXPECT_EQ(editor->slider(Ctl::SubsetVarianceSlider).getValue(), 75.0);
+    EXPECT_EQ(restoreLog.marks, 0);
+    EXPECT_EQ(savedValue("RealNoteName"), "0");
+    std::vector<float> after;
+    for (auto* parameter : p.getParameters())
+        after.push_back(parameter->getValue());
+    EXPECT_EQ(after, before);
     p.editorBeingDeleted(editor.get());
 }

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <functional>
+#include <map>
 #include <stdexcept>
 #include <thread>
 
@@ -540,7 +541,7 @@ TEST(SavedStates, TheEditorZoomIsSavedBesideTheStates)
     EXPECT_TRUE(xml->getChildElement(children - 2)->hasTagName("GYRELLES"));
     const auto* editor = xml->getChildElement(children - 1);
     EXPECT_TRUE(editor->hasTagName("EDITOR"));
-    EXPECT_EQ(editor->getStringAttribute("version"), "1");
+    EXPECT_EQ(editor->getStringAttribute("version"), "1.1");
     EXPECT_EQ(editor->getStringAttribute("zoom"), "1.5");
 
     const struct
@@ -584,5 +585,116 @@ TEST(SavedStates, TheEditorZoomIsSavedBesideTheStates)
         ASSERT_NE(again->getChildByName("EDITOR"), nullptr) << c.name;
         EXPECT_EQ(static_cast<float>(again->getChildByName("EDITOR")->getDoubleAttribute("zoom")), c.zoom)
             << c.name;
+    }
+}
+
+// The settings of the editor's own controls are saved as CONTROL children of the EDITOR element,
+// in the table's order, and the parameters' part of the chunk stays as it was. On reading, values
+// are brought into their controls' ranges, unknown keys are ignored, and a chunk that names none
+// (every earlier build's) restores a fresh editor's controls; restoring them moves no parameter.
+TEST(SavedStates, TheEditorsOwnControlsAreSavedBesideTheZoom)
+{
+    TolvaneProcessor source;
+    setPlain(source, "midiPitch3", 17);
+    const auto shown = validEditorControls(
+        {{"RealNoteName", 1}, {"Subset_Variance", 85}, {"subSets", 6}, {"Octave_All", 0}, {"Octave_1", 1}});
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.at("Subset_P"), 1.0); // not named: a fresh editor's value
+    {
+        const auto lock = source.morphDriver().lockData();
+        source.instanceState().editorControls.values = shown;
+    }
+    const auto xml = xmlOf(chunkOf(source));
+    ASSERT_NE(xml, nullptr);
+    ASSERT_EQ(xml->getNumChildElements(), static_cast<int>(kNumParameters) + 2);
+    for (int i = 0; i < static_cast<int>(kNumParameters); ++i)
+        EXPECT_TRUE(xml->getChildElement(i)->hasTagName("PARAM"));
+    const auto* editor = xml->getChildByName("EDITOR");
+    ASSERT_NE(editor, nullptr);
+    ASSERT_EQ(editor->getNumChildElements(), static_cast<int>(savedEditorControls().size()));
+    for (int i = 0; i < editor->getNumChildElements(); ++i)
+        EXPECT_EQ(editor->getChildElement(i)->getStringAttribute("key").toStdString(),
+                  savedEditorControls()[static_cast<std::size_t>(i)].key);
+
+    const auto setValue = [](const char* key, const char* value)
+    {
+        return [key, value](juce::XmlElement& e)
+        {
+            for (auto* c : e.getChildByName("EDITOR")->getChildIterator())
+                if (c->getStringAttribute("key") == key)
+                    c->setAttribute("value", value);
+        };
+    };
+    const auto with = [&shown](std::map<std::string, double> changes)
+    {
+        auto values = shown;
+        for (const auto& [key, value] : changes)
+            values[key] = value;
+        return values;
+    };
+    const struct
+    {
+        const char* name;
+        std::function<void(juce::XmlElement&)> edit;
+        EditorControlValues restored;
+    } cases[] = {
+        {"as saved", [](juce::XmlElement&) {}, shown},
+        {"an earlier build's chunk",
+         [](juce::XmlElement& e)
+         {
+             auto* editorElement = e.getChildByName("EDITOR");
+             editorElement->deleteAllChildElements();
+             editorElement->setAttribute("version", "1");
+         },
+         {}},
+        {"no editor element", [](juce::XmlElement& e) { e.deleteAllChildElementsWithTagName("EDITOR"); }, {}},
+        {"another major version",
+         [](juce::XmlElement& e) { e.getChildByName("EDITOR")->setAttribute("version", "2"); },
+         {}},
+        {"an unknown key",
+         [](juce::XmlElement& e)
+         {
+             auto* c = e.getChildByName("EDITOR")->createNewChildElement("CONTROL");
+             c->setAttribute("key", "midiPitch3");
+             c->setAttribute("value", "99");
+         },
+         shown},
+        {"too large", setValue("Subset_Variance", "150"), with({{"Subset_Variance", 100}})},
+        {"too small", setValue("subSets", "-4"), with({{"subSets", 1}})},
+        {"between items", setValue("subSets", "12.6"), with({{"subSets", 13}})},
+        {"a switch's value", setValue("RealNoteName", "7"), with({{"RealNoteName", 1}})},
+        {"not a number", setValue("Subset_Variance", "85x"), with({{"Subset_Variance", 80}})},
+        {"not finite", setValue("Subset_Variance", "inf"), with({{"Subset_Variance", 80}})},
+        {"two octave views on", setValue("Octave_All", "1"), with({{"Octave_All", 1}, {"Octave_1", 0}})},
+        {"no row view on", setValue("Legato", "0"), shown},
+        {"a repeated key",
+         [](juce::XmlElement& e)
+         {
+             auto* c = e.getChildByName("EDITOR")->createNewChildElement("CONTROL");
+             c->setAttribute("key", "RealNoteName");
+             c->setAttribute("value", "0");
+         },
+         shown},
+    };
+    for (const auto& c : cases)
+    {
+        juce::XmlElement edited(*xml);
+        c.edit(edited);
+        TolvaneProcessor p;
+        {
+            const auto lock = p.morphDriver().lockData();
+            p.instanceState().editorControls.values = {{"RealNoteName", 1}}; // what its editor showed
+        }
+        restore(p, chunkFromXml(edited));
+        {
+            const auto lock = p.morphDriver().lockData();
+            EXPECT_EQ(p.instanceState().editorControls.values, c.restored) << c.name;
+        }
+        EXPECT_EQ(parameterValues(p), parameterValues(source)) << c.name;
+        // Saved again as restored.
+        TolvaneProcessor again;
+        restore(again, chunkOf(p));
+        const auto lock = again.morphDriver().lockData();
+        EXPECT_EQ(again.instanceState().editorControls.values, c.restored) << c.name;
     }
 }
