@@ -61,17 +61,17 @@ EditorControlValues validEditorControls(const EditorControlValues& read)
 {
     EditorControlValues valid;
     bool any = false;
-    for (const auto& spec : savedEditorControls())
+    for (const auto& control : savedEditorControls())
     {
-        const auto found = read.find(spec.key);
-        double value = spec.defaultValue;
+        const auto found = read.find(control.key);
+        double value = control.defaultValue;
         if (found != read.end() && std::isfinite(found->second))
         {
             any = true;
-            value = std::clamp(std::round(found->second), static_cast<double>(spec.minimum),
-                               static_cast<double>(spec.maximum));
+            value = std::clamp(std::round(found->second), static_cast<double>(control.minimum),
+                               static_cast<double>(control.maximum));
         }
-        valid[spec.key] = value;
+        valid[control.key] = value;
     }
     if (!any)
         return {};
@@ -79,18 +79,18 @@ EditorControlValues validEditorControls(const EditorControlValues& read)
     for (int choice = 1;; ++choice)
     {
         int members = 0, on = 0;
-        for (const auto& spec : savedEditorControls())
-            if (spec.choice == choice)
+        for (const auto& control : savedEditorControls())
+            if (control.choice == choice)
             {
                 ++members;
-                on += valid[spec.key] != 0.0 ? 1 : 0;
+                on += valid[control.key] != 0.0 ? 1 : 0;
             }
         if (members == 0)
             break;
         if (on != 1)
-            for (const auto& spec : savedEditorControls())
-                if (spec.choice == choice)
-                    valid[spec.key] = spec.defaultValue;
+            for (const auto& control : savedEditorControls())
+                if (control.choice == choice)
+                    valid[control.key] = control.defaultValue;
     }
     return valid;
 }
